@@ -1,0 +1,182 @@
+#include "VornaAudioProcessor.h"
+
+#include "ParameterIds.h"
+#include "ParameterLayout.h"
+
+namespace
+{
+constexpr int pollerIntervalMs = 16;
+constexpr int processorTimerIntervalMs = 16;
+
+// Order of `rawParameterValues`.
+constexpr std::array<const char*, VornaAudioProcessor::numParameters> rawParameterOrder {
+    ParamIds::inputGain,   ParamIds::vornaDrive,    ParamIds::vornaTone,   ParamIds::vornaLevel,
+    ParamIds::vornaBite,   ParamIds::vornaMode,     ParamIds::outputGain,  ParamIds::bypassOn,
+    ParamIds::limiterButton, ParamIds::channelMode, ParamIds::filterButton, ParamIds::hpfHz,
+    ParamIds::lpfHz,       ParamIds::wetPolarity,   ParamIds::msDelayForPhase, ParamIds::globalMix
+};
+
+// The slot parameters: every parameter but bypass, in the order of slot baselines.
+constexpr std::array<const char*, VornaAudioProcessor::numSlotParameters> slotParameterOrder {
+    ParamIds::inputGain,   ParamIds::outputGain,    ParamIds::vornaDrive,  ParamIds::vornaLevel,
+    ParamIds::vornaTone,   ParamIds::vornaBite,     ParamIds::vornaMode,   ParamIds::limiterButton,
+    ParamIds::filterButton, ParamIds::hpfHz,        ParamIds::lpfHz,       ParamIds::wetPolarity,
+    ParamIds::msDelayForPhase, ParamIds::globalMix, ParamIds::channelMode
+};
+
+// Sets the flag on every way out of the scope, exceptions included.
+template <typename Action>
+struct ScopeExit
+{
+    Action action;
+    ~ScopeExit() { action(); }
+};
+template <typename Action>
+ScopeExit (Action) -> ScopeExit<Action>;
+} // namespace
+
+//==============================================================================
+VornaAudioProcessor::VornaAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterState (*this, nullptr, "VORNAParamsV1", nolSig::params::createParameterLayout()),
+      poller ([this] { handleAsyncUpdate(); })
+{
+    parameterState.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
+
+    cacheParameterPointers();
+
+    for (size_t i = 0; i < slotParameterOrder.size(); ++i)
+    {
+        slotParameterIds[i] = slotParameterOrder[i];
+        slotParameters[i] = parameterState.getParameter (slotParameterIds[i]);
+
+        if (slotParameters[i] != nullptr)
+            parameterState.addParameterListener (slotParameterIds[i], this);
+    }
+
+    poller.startTimer (pollerIntervalMs);
+    startTimer (processorTimerIntervalMs);
+}
+
+VornaAudioProcessor::~VornaAudioProcessor()
+{
+    poller.stopTimer();
+    poller.pending.store (false);
+    cancelPendingUpdate();
+
+    for (const auto& id : slotParameterIds)
+        if (id.isNotEmpty())
+            parameterState.removeParameterListener (id, this);
+
+    stopTimer();
+}
+
+void VornaAudioProcessor::cacheParameterPointers()
+{
+    for (size_t i = 0; i < rawParameterOrder.size(); ++i)
+        rawParameterValues[i] = parameterState.getRawParameterValue (rawParameterOrder[i]);
+}
+
+//==============================================================================
+const juce::String VornaAudioProcessor::getName() const { return "VORNA"; }
+double VornaAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VornaAudioProcessor::acceptsMidi() const { return false; }
+bool VornaAudioProcessor::producesMidi() const { return false; }
+bool VornaAudioProcessor::hasEditor() const { return true; }
+int VornaAudioProcessor::getNumPrograms() { return 1; }
+int VornaAudioProcessor::getCurrentProgram() { return 0; }
+void VornaAudioProcessor::setCurrentProgram (int) {}
+const juce::String VornaAudioProcessor::getProgramName (int) { return {}; }
+void VornaAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+juce::AudioProcessorEditor* VornaAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool VornaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    const int outputChannels = output.size();
+
+    if (outputChannels < 1 || outputChannels > 2)
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void VornaAudioProcessor::prepareToPlay (double, int samplesPerBlock)
+{
+    preparedBlockSize.store (juce::jmax (1, samplesPerBlock), std::memory_order_relaxed);
+}
+
+void VornaAudioProcessor::releaseResources()
+{
+    preparedBlockSize.store (0, std::memory_order_relaxed);
+    poller.pending.store (false);
+    cancelPendingUpdate();
+    uiRefreshPending.store (false);
+}
+
+void VornaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}
+
+void VornaAudioProcessor::timerCallback()
+{
+}
+
+//==============================================================================
+void VornaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = parameterState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VornaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (parameterState.state.getType()))
+            parameterState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==============================================================================
+void VornaAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    ScopeExit guard { [this] { requestDirtyRecompute(); } };
+}
+
+void VornaAudioProcessor::requestDirtyRecompute() noexcept
+{
+    dirtyRecomputePending.store (true);
+    poller.pending.store (true);
+}
+
+void VornaAudioProcessor::requestUiRefresh() noexcept
+{
+    uiRefreshPending.store (true);
+    poller.pending.store (true);
+}
+
+void VornaAudioProcessor::handleAsyncUpdate()
+{
+    dirtyRecomputePending.exchange (false);
+
+    if (! uiRefreshPending.exchange (false))
+        return;
+
+    sendChangeMessage();
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VornaAudioProcessor();
+}

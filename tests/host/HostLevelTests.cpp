@@ -1,0 +1,197 @@
+// The built VORNA.vst3 loaded through JUCE's VST3 hosting, as a DAW loads it.
+
+#include "PluginHost.h"
+#include "Vst3ModuleInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+class HostLevel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bundle = vornaHost::findVornaBundle();
+        juce::String error;
+        loaded = vornaHost::loadPlugin (bundle, 48000.0, 512, error);
+        ASSERT_NE (loaded.instance, nullptr) << error;
+    }
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name)
+    {
+        for (auto* p : loaded.instance->getParameters())
+            if (p->getName (100) == name)
+                return p;
+
+        ADD_FAILURE() << "no parameter " << name;
+        return nullptr;
+    }
+
+    juce::File bundle;
+    vornaHost::LoadedPlugin loaded;
+};
+
+juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+} // namespace
+
+TEST_F (HostLevel, DescribesItselfAsVorna)
+{
+    const auto& d = loaded.description;
+    EXPECT_EQ (d.name, "VORNA");
+    EXPECT_EQ (d.manufacturerName, "nolSig");
+    EXPECT_EQ (d.version, "1.5.4");
+    EXPECT_EQ (d.category, "Fx|Distortion");
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (loaded.instance->getName(), "VORNA");
+}
+
+TEST_F (HostLevel, FactoryClassesAndIdsFollowTheFrameworkRule)
+{
+    vornaHost::Vst3ModuleInfo info;
+    juce::String error;
+    ASSERT_TRUE (vornaHost::readVst3ModuleInfo (bundle, info, error)) << error;
+    EXPECT_EQ (info.vendor, "nolSig");
+
+    const uint32_t nsig = 0x4e534947; // 'NSIG'
+    const uint32_t vorn = 0x564f524e; // 'VORN'
+    std::map<juce::String, std::array<uint32_t, 4>> byCategory;
+
+    for (const auto& c : info.classes)
+    {
+        EXPECT_EQ (c.name, "VORNA");
+        byCategory[c.category] = c.classId;
+    }
+
+    ASSERT_EQ (byCategory.count ("Audio Module Class"), 1u);
+    ASSERT_EQ (byCategory.count ("Component Controller Class"), 1u);
+    EXPECT_EQ (byCategory["Audio Module Class"], (std::array<uint32_t, 4> { 0xABCDEF01, 0x9182FAEB, nsig, vorn }));
+    EXPECT_EQ (byCategory["Component Controller Class"], (std::array<uint32_t, 4> { 0xABCDEF01, 0x1234ABCD, nsig, vorn }));
+}
+
+TEST_F (HostLevel, ShowsSixteenParametersWithTheirNamesDefaultsAndTexts)
+{
+    const auto& params = loaded.instance->getParameters();
+    // VORNA's 16, then the host bypass switch that the framework's VST3 wrapper adds for
+    // processors that name no bypass parameter of their own.
+    ASSERT_EQ (params.size(), 17);
+    EXPECT_EQ (params[16]->getName (100), "Bypass");
+    EXPECT_EQ (loaded.instance->getBypassParameter(), params[16]);
+
+    // name, group, default text
+    const std::tuple<const char*, const char*, const char*> expected[] = {
+        { "Bypass", "General", "Off" },
+        { "Input", "General", "0.00 dB" },
+        { "Output", "General", "0.00 dB" },
+        { "Drive", "Pedal", nullptr },
+        { "Tone", "Pedal", nullptr },
+        { "Level", "Pedal", nullptr },
+        { "Bite", "Pedal", nullptr },
+        { "Mode", "Pedal", "Modern" },
+        { "Limiter Mode", "Advanced", "Off" },
+        { "Channel Mode (ignored in mono)", "Advanced", "Stereo" },
+        { "HPF", "Advanced", "Off" },
+        { "LPF", "Advanced", "Off" },
+        { "Filters Placement", "Advanced", "Pre Pedal" },
+        { "Phase Flip", "Advanced", "Off" },
+        { "Delay (ms)", "Advanced", "0.00 ms" },
+        { "Global Mix", "Advanced", "100%" },
+    };
+
+    const auto& tree = loaded.instance->getParameterTree();
+
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto& [name, group, text] = expected[i];
+        auto* p = params[i];
+        EXPECT_EQ (p->getName (100), name) << i;
+
+        if (auto* g = tree.getGroupsForParameter (p).getFirst())
+            EXPECT_EQ (g->getName(), group) << name;
+        else
+            ADD_FAILURE() << name << " has no group";
+
+        EXPECT_FLOAT_EQ (p->getValue(), p->getDefaultValue()) << name;
+
+        if (text != nullptr)
+            EXPECT_EQ (p->getCurrentValueAsText(), text) << name;
+
+        EXPECT_TRUE (p->isAutomatable()) << name;
+    }
+
+    EXPECT_EQ (parameterNamed ("Drive")->getCurrentValueAsText().getFloatValue(), 5.0f);
+    EXPECT_EQ (parameterNamed ("Global Mix")->getDefaultValue(), 1.0f);
+    EXPECT_EQ (parameterNamed ("LPF")->getDefaultValue(), 1.0f);
+    EXPECT_EQ (parameterNamed ("HPF")->getDefaultValue(), 0.0f);
+}
+
+TEST_F (HostLevel, TextToValueRoundTrips)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "Input", "-3.5 dB", "-3.50 dB" },  { "Output", "12", "12.00 dB" },
+        { "HPF", "250", "250 Hz" },          { "HPF", "off", "Off" },
+        { "LPF", "1000", "1000 Hz" },        { "LPF", "OFF", "Off" },
+        { "Delay (ms)", "1.25 ms", "1.25 ms" }, { "Global Mix", "150%", "100%" },
+        { "Phase Flip", "on", "On" },        { "Bypass", "true", "On" },
+        { "Limiter Mode", "Aggro", "Aggro" }, { "Filters Placement", "Post Pedal", "Post Pedal" },
+    };
+
+    for (const auto& [name, text, shown] : cases)
+    {
+        auto* p = parameterNamed (name);
+        ASSERT_NE (p, nullptr);
+        const float normalised = p->getValueForText (text);
+        EXPECT_EQ (p->getText (normalised, 100), shown) << name << " <- " << text;
+    }
+}
+
+TEST_F (HostLevel, AcceptsMonoAndStereoOnly)
+{
+    auto& plugin = *loaded.instance;
+    using Set = juce::AudioChannelSet;
+
+    EXPECT_TRUE (plugin.checkBusesLayoutSupported (makeLayout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (plugin.checkBusesLayoutSupported (makeLayout (Set::mono(), Set::mono())));
+    EXPECT_FALSE (plugin.checkBusesLayoutSupported (makeLayout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (plugin.checkBusesLayoutSupported (makeLayout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (plugin.checkBusesLayoutSupported (makeLayout (Set::create5point1(), Set::create5point1())));
+
+    EXPECT_TRUE (plugin.setBusesLayout (makeLayout (Set::mono(), Set::mono())));
+    EXPECT_EQ (plugin.getTotalNumOutputChannels(), 1);
+    EXPECT_TRUE (plugin.setBusesLayout (makeLayout (Set::stereo(), Set::stereo())));
+    EXPECT_EQ (plugin.getTotalNumOutputChannels(), 2);
+}
+
+TEST_F (HostLevel, ProcessesEveryRateAndBlockSizeCleanly)
+{
+    auto& plugin = *loaded.instance;
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (int block : { 1, 17, 64, 512, 4096 })
+        {
+            plugin.releaseResources();
+            plugin.setPlayConfigDetails (2, 2, rate, block);
+            plugin.prepareToPlay (rate, block);
+
+            auto signal = vornaHost::makeTestSignal (2, rate, block == 1 ? 0.05 : 0.3);
+            vornaHost::processInBlocks (plugin, signal, block);
+            const auto stats = vornaHost::measure (signal);
+
+            EXPECT_TRUE (stats.allFinite) << rate << " Hz, block " << block;
+            EXPECT_FALSE (stats.anySubnormal) << rate << " Hz, block " << block;
+            EXPECT_GT (stats.peak, 0.0f) << rate << " Hz, block " << block;
+        }
+    }
+
+    plugin.releaseResources();
+}

@@ -1,0 +1,116 @@
+#include "processor/ParameterIds.h"
+#include "processor/VornaAudioProcessor.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+    int calls = 0;
+};
+
+juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+} // namespace
+
+TEST (ProcessorFrame, FixedAnswers)
+{
+    VornaAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "VORNA");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getParameters().size(), 16);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.parameterState.state.getType().toString(), "VORNAParamsV1");
+    EXPECT_EQ ((int) processor.parameterState.state.getProperty ("filterOffSentinelsVersion"), 1);
+
+    for (auto* raw : processor.rawParameterValues)
+        EXPECT_NE (raw, nullptr);
+
+    for (auto* slotParameter : processor.slotParameters)
+        ASSERT_NE (slotParameter, nullptr);
+
+    EXPECT_EQ (processor.slotParameterIds.front(), "inputGain");
+    EXPECT_EQ (processor.slotParameterIds.back(), "channelMode");
+}
+
+TEST (ProcessorFrame, BusLayoutRule)
+{
+    VornaAudioProcessor processor;
+    using Set = juce::AudioChannelSet;
+
+    const std::tuple<Set, Set, bool> cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::createLCR(), Set::createLCR(), false },
+        { Set::quadraphonic(), Set::quadraphonic(), false },
+        { Set::disabled(), Set::disabled(), false },
+        { Set::disabled(), Set::stereo(), false },
+    };
+
+    for (const auto& [in, out, supported] : cases)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (makeLayout (in, out)), supported)
+            << in.getDescription() << " -> " << out.getDescription();
+}
+
+TEST (ProcessorFrame, UiRefreshRequestsCoalesceIntoOneChangeMessage)
+{
+    VornaAudioProcessor processor;
+    vornaTest::runMessageLoop (50); // serve whatever construction asked for
+    ChangeCounter counter;
+    processor.addChangeListener (&counter);
+
+    processor.requestUiRefresh();
+    processor.requestUiRefresh();
+    vornaTest::runMessageLoop (80);
+    EXPECT_EQ (counter.calls, 1);
+
+    processor.requestUiRefresh();
+    processor.releaseResources(); // drops the pending request
+    vornaTest::runMessageLoop (60);
+    EXPECT_EQ (counter.calls, 1);
+
+    processor.requestUiRefresh(); // later requests are served again
+    vornaTest::runMessageLoop (60);
+    EXPECT_EQ (counter.calls, 2);
+
+    processor.removeChangeListener (&counter);
+}
+
+TEST (ProcessorFrame, SlotParametersRequestDirtyRecomputeButBypassDoesNot)
+{
+    VornaAudioProcessor processor;
+    processor.poller.stopTimer();
+    processor.dirtyRecomputePending = false;
+    processor.poller.pending = false;
+
+    auto* bypass = processor.parameterState.getParameter (ParamIds::bypassOn);
+    bypass->setValueNotifyingHost (1.0f);
+    EXPECT_FALSE (processor.dirtyRecomputePending.load());
+
+    for (const auto& id : processor.slotParameterIds)
+    {
+        processor.dirtyRecomputePending = false;
+        auto* p = processor.parameterState.getParameter (id);
+        p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
+        EXPECT_TRUE (processor.dirtyRecomputePending.load()) << id;
+        EXPECT_TRUE (processor.poller.pending.load()) << id;
+    }
+}
