@@ -209,8 +209,11 @@ ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::v
         if (text.isNotEmpty())
             text << "\n";
 
-        // An empty list leaves nothing to write; that counts as a failed manifest write.
-        result.manifestWritten = writeDataToFile (manifest, text.toRawUTF8(), text.getNumBytesAsUTF8());
+        // An empty list leaves nothing to write; that counts as a failed manifest write. A manifest that
+        // is already current is left as it is, so that a sync with nothing to do writes nothing.
+        const auto* bytes = text.toRawUTF8();
+        const auto count = text.getNumBytesAsUTF8();
+        result.manifestWritten = fileMatchesData (manifest, bytes, count) || writeDataToFile (manifest, bytes, count);
 
         if (! result.manifestWritten)
             ++result.writeFailures;

@@ -24,7 +24,7 @@ struct ShippedPresetSyncResult
     int missingResources = 0;
     int writeFailures = 0;
     int deleteFailures = 0;
-    bool manifestWritten = false;
+    bool manifestWritten = false; // the manifest on disk is current: written now, or already identical
 };
 
 // Once per loaded module: the first preset store installs the embedded presets.
