@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageThreadPoller.h"
+#include "PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -66,6 +67,9 @@ public:
     // Bit 0: keyboard shortcuts on; bit 1: the value came from the switch file or an editor toggle.
     std::atomic<int> uiShortcutsState { 1 };
 
+    // Declared after the state and the swap flags it refers to, so it is destroyed before them.
+    std::unique_ptr<PresetStore> presetStore;
+
     std::array<juce::String, numSlotParameters> slotParameterIds;
     std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
 
@@ -78,6 +82,7 @@ private:
 
     void cacheParameterPointers();
     void requestDirtyRecompute() noexcept;
+    void onPresetLoaded (const juce::String& tag);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaAudioProcessor)
 };
