@@ -56,6 +56,11 @@ VornaAudioProcessor::VornaAudioProcessor()
             parameterState.addParameterListener (slotParameterIds[i], this);
     }
 
+    presetStore = std::make_unique<PresetStore> (parameterState, "nolSig", "VORNA", &stateSwapActive,
+                                                 &suppressParameterTracking,
+                                                 [this] (const juce::String& tag) { onPresetLoaded (tag); });
+    presetStore->loadDefaultPreset();
+
     poller.startTimer (pollerIntervalMs);
     startTimer (processorTimerIntervalMs);
 }
@@ -151,6 +156,13 @@ void VornaAudioProcessor::requestUiRefresh() noexcept
 {
     uiRefreshPending.store (true);
     poller.pending.store (true);
+}
+
+void VornaAudioProcessor::onPresetLoaded (const juce::String& tag)
+{
+    setSlotPresetTag (activeSlot(), tag);
+    captureSlotBaseline (activeSlot());
+    requestUiRefresh();
 }
 
 void VornaAudioProcessor::handleAsyncUpdate()

@@ -2,6 +2,7 @@
 
 #include "DirtyTrackingDeadline.h"
 #include "MessageThreadPoller.h"
+#include "PresetStore.h"
 #include "SpinLock.h"
 #include "StateSlot.h"
 #include "StateSwapGuard.h"
@@ -72,6 +73,9 @@ public:
     // Bit 0: keyboard shortcuts on; bit 1: the value came from the switch file or an editor toggle.
     std::atomic<int> uiShortcutsState { 1 };
 
+    // Declared after the state and the swap flags it refers to, so it is destroyed before them.
+    std::unique_ptr<PresetStore> presetStore;
+
     std::array<juce::String, numSlotParameters> slotParameterIds;
     std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
 
@@ -84,6 +88,7 @@ private:
 
     void cacheParameterPointers();
     void requestDirtyRecompute() noexcept;
+    void onPresetLoaded (const juce::String& tag);
 
     //==============================================================================
     // A/B slots, dirty tracking and host state

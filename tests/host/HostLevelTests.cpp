@@ -1,6 +1,7 @@
 // The built VORNA.vst3 loaded through JUCE's VST3 hosting, as a DAW loads it.
 
 #include "PluginHost.h"
+#include "TestSupport.h"
 #include "Vst3ModuleInfo.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,33 @@ TEST_F (HostLevel, ProcessesEveryRateAndBlockSizeCleanly)
     }
 
     plugin.releaseResources();
+}
+
+TEST (HostLevelPresets, AFreshInstanceInstallsTheFactoryPresets)
+{
+    const auto root = vornaTest::getTestHome().getChildFile (".config/nolSig/VORNA/Presets");
+    ASSERT_TRUE (root.deleteRecursively());
+
+    juce::String error;
+    auto loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, 512, error);
+    ASSERT_NE (loaded.instance, nullptr) << error;
+
+    const auto shipped = juce::File (VORNA_SOURCE_DIR).getChildFile ("resources/presets");
+    const auto sources = shipped.findChildFiles (juce::File::findFiles, false, "*.nol");
+    ASSERT_EQ (sources.size(), 10);
+
+    for (const auto& source : sources)
+    {
+        juce::MemoryBlock expected, installed;
+        ASSERT_TRUE (source.loadFileAsData (expected));
+        EXPECT_TRUE (root.getChildFile ("Factory").getChildFile (source.getFileName()).loadFileAsData (installed))
+            << source.getFileName();
+        EXPECT_EQ (installed, expected) << source.getFileName();
+    }
+
+    EXPECT_EQ (root.getChildFile ("Factory").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 10);
+    EXPECT_EQ (root.getChildFile (".nolSig-shipped-presets-v1.txt").getSize(), 241);
+    EXPECT_TRUE (root.getChildFile ("User").isDirectory());
 }
 
 TEST_F (HostLevel, ProjectStateSavedFromOneInstanceRestoresAnother)

@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
+#include "PresetTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,48 @@ TEST (ProcessorFrame, SlotParametersRequestDirtyRecomputeButBypassDoesNot)
         EXPECT_TRUE (processor.dirtyRecomputePending.load()) << id;
         EXPECT_TRUE (processor.poller.pending.load()) << id;
     }
+}
+
+TEST (ProcessorFrame, ConstructionInstallsTheFactoryPresetsAndLoadsTheDefault)
+{
+    const auto root = vornaTest::getTestHome().getChildFile (".config/nolSig/VORNA/Presets");
+    ASSERT_TRUE (root.deleteRecursively());
+
+    VornaAudioProcessor processor;
+    ASSERT_NE (processor.presetStore, nullptr);
+    EXPECT_EQ (processor.presetStore->rootDir, root);
+
+    for (const auto& name : vornaTest::shippedFileNames())
+        EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (root.getChildFile ("Factory").getChildFile (name), name)) << name;
+
+    // The load ends in onPresetLoaded, which asks the editor to refresh.
+    EXPECT_TRUE (processor.uiRefreshPending.load());
+    EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
+
+    const auto defaultPreset = juce::XmlDocument::parse (processor.presetStore->getEmbeddedPresetData ("Default.nol"));
+    ASSERT_NE (defaultPreset, nullptr);
+    int checked = 0;
+
+    for (auto* param : defaultPreset->getChildWithTagNameIterator ("PARAM"))
+    {
+        auto* p = processor.parameterState.getParameter (param->getStringAttribute ("id"));
+        ASSERT_NE (p, nullptr);
+        EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getValue()), (float) param->getDoubleAttribute ("value")) << p->paramID;
+        ++checked;
+    }
+
+    EXPECT_EQ (checked, VornaAudioProcessor::numParameters);
+}
+
+TEST (ProcessorFrame, TheDefaultPresetIsLoadedThroughTheStore)
+{
+    VornaAudioProcessor processor;
+    auto* drive = processor.parameterState.getParameter (ParamIds::vornaDrive);
+    drive->setValueNotifyingHost (drive->convertTo0to1 (9.0f));
+    processor.uiRefreshPending = false;
+
+    // What the constructor does after making the store.
+    EXPECT_TRUE (processor.presetStore->loadDefaultPreset());
+    EXPECT_FLOAT_EQ (drive->convertFrom0to1 (drive->getValue()), 5.0f);
+    EXPECT_TRUE (processor.uiRefreshPending.load());
 }

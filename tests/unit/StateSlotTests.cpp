@@ -274,3 +274,30 @@ TEST_F (Slots, PresetTagsAreStoredTrimmedWithADefault)
     processor.setSlotPresetTags (" a ", "");
     EXPECT_EQ (tags(), std::make_pair (juce::String ("a"), juce::String ("Factory/Default")));
 }
+
+TEST (SlotsAndPresets, LoadingAPresetTagsAndBaselinesTheActiveSlot)
+{
+    VornaAudioProcessor processor;
+    juce::String tagA, tagB;
+    processor.getSlotPresetTags (tagA, tagB);
+    EXPECT_EQ (tagA, "Factory/Default");
+    ASSERT_TRUE (processor.slots[0].hasBaseline.load()) << "the default preset is loaded at construction";
+    EXPECT_FALSE (processor.slots[1].hasBaseline.load());
+
+    for (size_t i = 0; i < processor.slotParameters.size(); ++i)
+        EXPECT_EQ (processor.slots[0].baseline[i].load(), processor.slotParameters[i]->getValue()) << processor.slotParameterIds[i];
+
+    processor.prepareToPlay (48000.0, 512);
+    processor.switchToSlotB();
+    ASSERT_FALSE (processor.isStateA.load());
+    setValue (processor, ParamIds::vornaDrive, 9.0f);
+    ASSERT_TRUE (processor.presetStore->loadPresetFile (processor.presetStore->getFileForPresetTag ("Factory/Heat")));
+    processor.getSlotPresetTags (tagA, tagB);
+    EXPECT_EQ (tagA, "Factory/Default");
+    EXPECT_EQ (tagB, "Factory/Heat");
+    EXPECT_FALSE (processor.slots[1].dirty.load());
+    EXPECT_EQ (processor.slots[1].baseline[2].load(), processor.slotParameters[2]->getValue());
+
+    runMessageLoop (60);
+    EXPECT_FALSE (processor.slots[1].dirty.load());
+}

@@ -83,8 +83,15 @@ int main (int argc, char* argv[])
 
     const bool written = writeWav (outFile, signal, sampleRate);
 
+    // The VST3 wrapper adds a host bypass switch of its own; count the plug-in's parameters only.
+    int ownParameters = 0;
+
+    for (auto* p : plugin.getParameters())
+        if (p != plugin.getBypassParameter())
+            ++ownParameters;
+
     std::cout << loaded.description.name << " " << loaded.description.version << " by " << loaded.description.manufacturerName
-              << " (" << loaded.description.category << "): " << plugin.getParameters().size() << " parameters, "
+              << " (" << loaded.description.category << "): " << ownParameters << " parameters, "
               << seconds << " s stereo at " << sampleRate << " Hz in blocks of " << blockSize << "; in peak "
               << juce::String (toDecibels (input.peak), 1) << " dBFS, out peak " << juce::String (toDecibels (output.peak), 1)
               << " dBFS, out RMS " << juce::String (toDecibels ((float) output.rms), 1) << " dBFS, "

@@ -1,0 +1,348 @@
+#include "PresetStore.h"
+
+#include "ParameterIds.h"
+#include "ParameterTree.h"
+#include "PresetXml.h"
+#include "SafeFileWrite.h"
+#include "ShippedPresetSync.h"
+#include "StateSwapGuard.h"
+#include "platform/Platform.h"
+
+#include "BinaryData.h"
+
+namespace
+{
+using namespace nolSig::presets;
+
+constexpr const char* presetExtension = ".nol";
+constexpr const char* defaultPresetFileName = "Default.nol";
+
+// Properties that belong to a slot or a host state, never to a preset file.
+const char* const nonPresetProperties[] = { "isStateA", "presetName" };
+
+juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::String& maker, const juce::String& product)
+{
+    const auto base = applicationDataFolder == juce::File() ? nolSig::platform::getUserApplicationDataDirectory()
+                                                            : applicationDataFolder;
+    return base.getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+}
+
+bool isEmbeddedPresetResource (int index)
+{
+    return juce::String (BinaryData::resourceNameList[index]).endsWithIgnoreCase ("_nol")
+           && BinaryData::sourceFilenameList[index] != nullptr;
+}
+
+juce::String embeddedText (int index)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (BinaryData::resourceNameList[index], size);
+
+    if (data == nullptr || size < 1)
+        return {};
+
+    return juce::String::fromUTF8 (data, size);
+}
+
+// Cuts before the last ".nol" (exact case); without one the text stays whole.
+juce::String withoutPresetExtension (const juce::String& path)
+{
+    const auto index = path.lastIndexOf (presetExtension);
+    return index >= 0 ? path.substring (0, index) : path;
+}
+
+bool hasDotSegment (const juce::String& path)
+{
+    const auto segments = juce::StringArray::fromTokens (path, "/", {});
+    return segments.contains (".") || segments.contains ("..");
+}
+
+void removeNonPresetProperties (juce::ValueTree& tree)
+{
+    for (const auto* property : nonPresetProperties)
+        tree.removeProperty (property, nullptr);
+}
+
+PresetSaveResult failure (int code, const char* message)
+{
+    return { code, message };
+}
+} // namespace
+
+//==============================================================================
+PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
+                          const juce::String& makerFolderName,
+                          const juce::String& productFolderName,
+                          std::atomic<bool>* stateSwapFlag,
+                          std::atomic<bool>* suppressTrackingFlag,
+                          PresetLoadedCallback presetLoadedCallback,
+                          const juce::File& applicationDataFolder)
+    : parameterState (state)
+    , stateSwapActive (stateSwapFlag)
+    , suppressParameterTracking (suppressTrackingFlag)
+    , onPresetLoaded (std::move (presetLoadedCallback))
+    , rootDir (presetRootFor (applicationDataFolder, makerFolderName, productFolderName))
+    , factoryDir (rootDir.getChildFile (factoryFolderName))
+    , userDir (rootDir.getChildFile (userFolderName))
+{
+    // Failures here surface in the sync, which records an unwritable root.
+    rootDir.createDirectory();
+    factoryDir.createDirectory();
+    userDir.createDirectory();
+
+    int notYetInstalled = 0;
+
+    if (embeddedPresetsInstalled.compare_exchange_strong (notYetInstalled, 1))
+        for (const auto& name : listEmbeddedPresets())
+            installEmbeddedPreset (name, getEmbeddedPresetData (name), name.equalsIgnoreCase (defaultPresetFileName));
+
+    syncShippedPresets (rootDir, shippedPresetList());
+
+    if (! factoryDir.getChildFile (defaultPresetFileName).existsAsFile())
+        writeDefaultPreset();
+}
+
+PresetStore::~PresetStore() = default;
+
+bool PresetStore::loadDefaultPreset()
+{
+    const auto file = factoryDir.getChildFile (defaultPresetFileName);
+
+    if (! file.existsAsFile())
+        return false;
+
+    loadPresetFile (file);
+    return true;
+}
+
+void PresetStore::writeDefaultPreset()
+{
+    savePresetFile (factoryDir.getChildFile (defaultPresetFileName));
+}
+
+//==============================================================================
+juce::StringArray PresetStore::listEmbeddedPresets() const
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        if (isEmbeddedPresetResource (i) && isValidPresetXml (embeddedText (i)))
+            names.add (BinaryData::sourceFilenameList[i]);
+
+    names.sort (true);
+    return names;
+}
+
+juce::String PresetStore::getEmbeddedPresetData (const juce::String& sourceFilename) const
+{
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        if (isEmbeddedPresetResource (i) && sourceFilename.equalsIgnoreCase (BinaryData::sourceFilenameList[i]))
+        {
+            const auto text = embeddedText (i);
+            return isValidPresetXml (text) ? text : juce::String();
+        }
+    }
+
+    return {};
+}
+
+bool PresetStore::installEmbeddedPreset (const juce::String& fileName, const juce::String& text, bool overwrite)
+{
+    const auto target = factoryDir.getChildFile (fileName);
+
+    if (! overwrite && target.existsAsFile())
+        return true;
+
+    if (text.isEmpty() || ! createPresetParentDirectory (target).wasSaved())
+        return false;
+
+    const auto written = writeViaTemporaryFile (target, juce::TemporaryFile::useHiddenFile, [&] (juce::OutputStream& out) {
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    });
+
+    return written == TemporaryWriteResult::ok && target.existsAsFile() && target.getSize() > 0;
+}
+
+bool PresetStore::isValidPresetXml (const juce::String& text) const
+{
+    const auto xml = parsePresetXml (text);
+
+    if (xml == nullptr)
+        return false;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    return tree.isValid() && tree.getType() == parameterState.state.getType();
+}
+
+//==============================================================================
+juce::StringArray PresetStore::getAllPresetTags() const
+{
+    juce::StringArray tags;
+    const auto files = rootDir.findChildFiles (juce::File::findFiles, true, juce::String ("*") + presetExtension,
+                                               juce::File::FollowSymlinks::noCycles);
+
+    for (const auto& file : files)
+    {
+        const auto tag = getTagForFile (file);
+
+        // Files lying directly in the root are not presets; names no tag can reach back (trailing
+        // blanks, backslashes, a second ".nol") would show entries that load nothing or another file.
+        if (tag.containsChar ('/') && getFileForPresetTag (tag) == file)
+            tags.add (tag);
+    }
+
+    tags.sort (true);
+    return tags;
+}
+
+juce::File PresetStore::getFileForPresetTag (const juce::String& tag) const
+{
+    // Tags arrive from project files and the clipboard. A backslash is a separator on some systems and
+    // a name character on others, so it is refused rather than guessed at.
+    auto s = tag.trim();
+
+    if (s.containsChar ('\\'))
+        return {};
+
+    if (s.endsWithIgnoreCase (presetExtension))
+        s = withoutPresetExtension (s).trim();
+
+    if (s.startsWithChar ('/') || juce::File::isAbsolutePath (s) || hasDotSegment (s))
+        return {};
+
+    juce::File file;
+
+    if (s.containsChar ('/'))
+    {
+        file = rootDir.getChildFile (s + presetExtension);
+    }
+    else
+    {
+        const auto inUser = userDir.getChildFile (s + presetExtension);
+        const auto inFactory = factoryDir.getChildFile (s + presetExtension);
+        file = (! inUser.existsAsFile() && inFactory.existsAsFile()) ? inFactory : inUser;
+    }
+
+    return file.isAChildOf (rootDir) ? file : juce::File();
+}
+
+juce::String PresetStore::getTagForFile (const juce::File& file) const
+{
+    const auto relative = file.getRelativePathFrom (rootDir).replaceCharacter (juce::File::getSeparatorChar(), '/');
+    return withoutPresetExtension (relative);
+}
+
+//==============================================================================
+bool PresetStore::loadPresetFile (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return false;
+
+    juce::String text;
+
+    if (! readPresetFileText (file, text))
+        return false;
+
+    const auto xml = parsePresetXml (text);
+
+    if (xml == nullptr || ! nolSig::tree::validateStateTree (*xml, parameterState))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid() || tree.getType() != parameterState.state.getType())
+        return false;
+
+    if (! nolSig::tree::addMissingParams (tree, parameterState, {}))
+        return false;
+
+    removeNonPresetProperties (tree);
+
+    {
+        const StateSwapGuard swapping (stateSwapActive, suppressParameterTracking);
+
+        if (auto* bypass = parameterState.getParameter (ParamIds::bypassOn))
+            nolSig::tree::setParamValue (tree, ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
+
+        parameterState.replaceState (tree);
+    }
+
+    if (onPresetLoaded)
+        onPresetLoaded (getTagForFile (file));
+
+    return true;
+}
+
+PresetSaveResult PresetStore::createPresetParentDirectory (const juce::File& file)
+{
+    const auto parent = file.getParentDirectory();
+
+    if (! parent.isDirectory() && ! parent.createDirectory().wasOk())
+        return failure (PresetSaveResult::parentFolderNotCreated, "Failed to create preset parent directory.");
+
+    const auto& folderToTest = file.existsAsFile() ? file : parent;
+
+    if (! folderToTest.hasWriteAccess())
+        return failure (PresetSaveResult::writeAccessDenied, "Write access denied for preset target.");
+
+    return {};
+}
+
+PresetSaveResult PresetStore::savePresetFile (const juce::File& file)
+{
+    const auto prepared = createPresetParentDirectory (file);
+
+    if (! prepared.wasSaved())
+        return prepared;
+
+    auto state = parameterState.copyState();
+    removeNonPresetProperties (state);
+    const auto xml = state.createXml();
+
+    if (xml == nullptr)
+        return failure (PresetSaveResult::notSerialised, "Could not serialise preset state.");
+
+    switch (writeViaTemporaryFile (file, 0, [&] (juce::OutputStream& out) { xml->writeTo (out); }))
+    {
+        case TemporaryWriteResult::ok:
+            return {};
+        case TemporaryWriteResult::openFailed:
+            return failure (PresetSaveResult::temporaryNotOpened, "Failed to open temporary preset file.");
+        case TemporaryWriteResult::writeFailed:
+            return failure (PresetSaveResult::temporaryWriteFailed, "Failed while writing temporary preset file.");
+        case TemporaryWriteResult::replaceFailed:
+            break;
+    }
+
+    return failure (PresetSaveResult::replaceFailed, "Failed to replace preset target with temporary file.");
+}
+
+PresetSaveResult PresetStore::saveUserPreset (const juce::String& name, juce::String& savedTag)
+{
+    savedTag.clear();
+    const auto n = name.trim();
+
+    if (n.isEmpty())
+        return failure (PresetSaveResult::invalidName, "Preset name cannot be empty.");
+
+    if (n.startsWithIgnoreCase (juce::String (factoryFolderName) + "/"))
+        return failure (PresetSaveResult::invalidName, "Cannot save into Factory.");
+
+    const auto tag = juce::String (userFolderName) + "/" + n;
+    const auto file = getFileForPresetTag (tag);
+
+    if (file.getFullPathName().isEmpty() || ! file.isAChildOf (userDir))
+        return failure (PresetSaveResult::invalidName, "Invalid user preset path.");
+
+    const auto saved = savePresetFile (file);
+
+    if (! saved.wasSaved())
+        return saved;
+
+    if (! file.existsAsFile() || file.getSize() <= 0)
+        return failure (PresetSaveResult::replaceFailed, "We couldn't save your preset. Please try again.");
+
+    savedTag = tag;
+    return {};
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "PresetSaveResult.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+// The preset library on disk: factory presets installed from the module and kept in sync with it,
+// user presets saved and loaded as small XML files (".nol"), each named by its tag, the path below the
+// preset root without the extension ("Factory/Default", "User/Live/Lead").
+//
+// File names are case-sensitive on Linux: the extension is ".nol" in lower case (the form this store
+// writes), tags match their files exactly, and "Factory/" in a tag names the folder only in that spelling.
+class PresetStore
+{
+public:
+    using PresetLoadedCallback = std::function<void (const juce::String& tag)>;
+
+    // applicationDataFolder: the per-user application-data folder; tests pass a temporary one, an
+    // unset file means the platform's.
+    PresetStore (juce::AudioProcessorValueTreeState& parameterState,
+                 const juce::String& makerFolderName,
+                 const juce::String& productFolderName,
+                 std::atomic<bool>* stateSwapActive,
+                 std::atomic<bool>* suppressParameterTracking,
+                 PresetLoadedCallback onPresetLoaded,
+                 const juce::File& applicationDataFolder = {});
+
+    ~PresetStore();
+
+    // True when "Factory/Default.nol" exists as a file (the load's own result is not part of it).
+    bool loadDefaultPreset();
+    void writeDefaultPreset();
+
+    juce::StringArray listEmbeddedPresets() const;
+    juce::String getEmbeddedPresetData (const juce::String& sourceFilename) const;
+    bool installEmbeddedPreset (const juce::String& fileName, const juce::String& text, bool overwrite);
+    bool isValidPresetXml (const juce::String& text) const;
+
+    //==============================================================================
+    juce::StringArray getAllPresetTags() const;
+
+    // Never resolves outside the preset root: a tag that would (absolute, '.' or '..' segments,
+    // backslashes) gives an unset file, which neither loads nor saves.
+    juce::File getFileForPresetTag (const juce::String& tag) const;
+
+    juce::String getTagForFile (const juce::File& file) const;
+
+    // Replaces the live state with the file's, keeping the live bypass. False leaves the state untouched.
+    bool loadPresetFile (const juce::File& file);
+
+    PresetSaveResult savePresetFile (const juce::File& file);
+    PresetSaveResult createPresetParentDirectory (const juce::File& file);
+
+    // name is used as given (the editor sanitises it first); a '/' in it makes a subfolder of "User".
+    PresetSaveResult saveUserPreset (const juce::String& name, juce::String& savedTag);
+
+private:
+    juce::AudioProcessorValueTreeState& parameterState;
+    std::atomic<bool>* stateSwapActive;
+    std::atomic<bool>* suppressParameterTracking;
+    PresetLoadedCallback onPresetLoaded;
+
+public:
+    const juce::File rootDir;
+    const juce::File factoryDir;
+    const juce::File userDir;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetStore)
+};

@@ -1,0 +1,348 @@
+#include "processor/ParameterIds.h"
+#include "processor/PresetStore.h"
+#include "processor/ShippedPresetSync.h"
+#include "processor/VornaAudioProcessor.h"
+#include "PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+class PresetStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<PresetStore> (processor.parameterState, "nolSig", "VORNA", &processor.stateSwapActive,
+                                               &processor.suppressParameterTracking,
+                                               [this] (const juce::String& tag)
+                                               {
+                                                   loadedTags.add (tag);
+                                                   flagsUpDuringCallback = processor.stateSwapActive || processor.suppressParameterTracking;
+                                               },
+                                               appData);
+    }
+
+    juce::File preset (const juce::String& relativePath) const { return store->rootDir.getChildFile (relativePath); }
+
+    void writePreset (const juce::String& relativePath, const juce::String& text) const
+    {
+        ASSERT_TRUE (preset (relativePath).create().wasOk());
+        ASSERT_TRUE (preset (relativePath).replaceWithText (text));
+    }
+
+    float value (const char* id) const
+    {
+        auto* p = processor.parameterState.getParameter (id);
+        return p->convertFrom0to1 (p->getValue());
+    }
+
+    void set (const char* id, float realValue)
+    {
+        auto* p = processor.parameterState.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (realValue));
+    }
+
+    juce::String liveState() { return processor.parameterState.copyState().toXmlString(); }
+
+    VornaAudioProcessor processor;
+    juce::File appData = vornaTest::makeFreshFolder ("appdata");
+    std::unique_ptr<PresetStore> store;
+    juce::StringArray loadedTags;
+    bool flagsUpDuringCallback = true;
+};
+
+// A valid preset text with the given drive and a padding comment.
+juce::String presetText (double drive, const juce::String& padding = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VORNAParamsV1 filterOffSentinelsVersion=\"1\">" + padding
+           + "<PARAM id=\"vornaDrive\" value=\"" + juce::String (drive) + "\"/></VORNAParamsV1>\n";
+}
+} // namespace
+
+TEST_F (PresetStoreTest, ConstructionMakesTheFoldersAndInstallsTheFactoryPresets)
+{
+    EXPECT_EQ (store->rootDir, appData.getChildFile ("nolSig/VORNA/Presets"));
+    EXPECT_EQ (store->factoryDir, store->rootDir.getChildFile ("Factory"));
+    EXPECT_EQ (store->userDir, store->rootDir.getChildFile ("User"));
+    EXPECT_TRUE (store->userDir.isDirectory());
+
+    for (const auto& name : vornaTest::shippedFileNames())
+        EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (store->factoryDir.getChildFile (name), name)) << name;
+
+    EXPECT_EQ (preset (".nolSig-shipped-presets-v1.txt").getSize(), 241);
+    EXPECT_EQ (nolSig::presets::embeddedPresetsInstalled.load(), 1);
+    EXPECT_FALSE (nolSig::presets::factoryPresetsUpdateFailed.load());
+    EXPECT_TRUE (loadedTags.isEmpty()) << "constructing a store loads nothing";
+}
+
+TEST_F (PresetStoreTest, EmbeddedPresetsAreListedAndLookedUpIgnoringCase)
+{
+    EXPECT_EQ (store->listEmbeddedPresets(), vornaTest::shippedFileNames());
+
+    const auto heat = vornaTest::embeddedPreset ("Heat.nol");
+    EXPECT_EQ (store->getEmbeddedPresetData ("heat.NOL"), juce::String::fromUTF8 ((const char*) heat.getData(), (int) heat.getSize()));
+    EXPECT_TRUE (store->getEmbeddedPresetData ("Nope.nol").isEmpty());
+    EXPECT_TRUE (store->getEmbeddedPresetData ("JostBlack.ttf").isEmpty());
+
+    const std::pair<const char*, bool> texts[] = {
+        { "<VORNAParamsV1/>", true },
+        { "", false },
+        { "<Other/>", false },
+        { "<VORNAParamsV1>", false },
+        { "<!DOCTYPE VORNAParamsV1><VORNAParamsV1/>", false },
+    };
+
+    for (const auto& [text, valid] : texts)
+        EXPECT_EQ (store->isValidPresetXml (text), valid) << text;
+}
+
+TEST_F (PresetStoreTest, InstallingAnEmbeddedPresetOverwritesOnlyWhenAsked)
+{
+    const auto heat = store->getEmbeddedPresetData ("Heat.nol");
+    writePreset ("Factory/Heat.nol", "mine");
+
+    EXPECT_TRUE (store->installEmbeddedPreset ("Heat.nol", heat, false));
+    EXPECT_EQ (preset ("Factory/Heat.nol").loadFileAsString(), "mine");
+
+    EXPECT_TRUE (store->installEmbeddedPreset ("Heat.nol", heat, true));
+    EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (preset ("Factory/Heat.nol"), "Heat.nol"));
+
+    EXPECT_FALSE (store->installEmbeddedPreset ("New.nol", {}, true));
+    EXPECT_FALSE (preset ("Factory/New.nol").exists());
+
+    ASSERT_TRUE (preset ("Factory/Blocked.nol/inside").create().wasOk());
+    EXPECT_FALSE (store->installEmbeddedPreset ("Blocked.nol", heat, true));
+
+    // No temporary file is left behind, hidden or not.
+    EXPECT_EQ (store->factoryDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 11);
+}
+
+TEST_F (PresetStoreTest, TagsListEveryPresetBelowAFolderSortedIgnoringCase)
+{
+    for (const auto& path : { "User/a.nol", "User/B.nol", "User/Sub/b.nol", "stray.nol", "User/notes.txt",
+                              "User/upper.NOL", "User/trailing .nol", "User/a\\b.nol", "User/x.nol.nol" })
+        writePreset (path, "x");
+
+    ASSERT_TRUE (preset ("User/Folder.nol").createDirectory().wasOk());
+
+    juce::StringArray expected;
+
+    for (const auto& name : vornaTest::shippedFileNames())
+        expected.add ("Factory/" + name.upToLastOccurrenceOf (".nol", false, false));
+
+    expected.addArray ({ "User/a", "User/B", "User/Sub/b" });
+    EXPECT_EQ (store->getAllPresetTags(), expected);
+}
+
+TEST_F (PresetStoreTest, TagsResolveInsideTheRootOnly)
+{
+    const auto user = store->userDir;
+    const auto factory = store->factoryDir;
+
+    // Bare names look in User first, then Factory, and fall back to User.
+    EXPECT_EQ (store->getFileForPresetTag ("Heat"), factory.getChildFile ("Heat.nol"));
+    writePreset ("User/Heat.nol", "x");
+    EXPECT_EQ (store->getFileForPresetTag ("Heat"), user.getChildFile ("Heat.nol"));
+    EXPECT_EQ (store->getFileForPresetTag ("Nothing"), user.getChildFile ("Nothing.nol"));
+
+    const std::pair<const char*, juce::File> resolved[] = {
+        { "Factory/Default", factory.getChildFile ("Default.nol") },
+        { "User/Bass", user.getChildFile ("Bass.nol") },
+        { "User/Bass.nol", user.getChildFile ("Bass.nol") },
+        { "  User/Bass .nol ", user.getChildFile ("Bass.nol") },
+        { "User/Live/Lead", user.getChildFile ("Live/Lead.nol") },
+        { "User/..x", user.getChildFile ("..x.nol") },
+        // File names are case-sensitive here: only the exact extension is cut off.
+        { "User/Bass.NOL", user.getChildFile ("Bass.NOL.nol") },
+        { "user/Bass", store->rootDir.getChildFile ("user/Bass.nol") },
+    };
+
+    for (const auto& [tag, file] : resolved)
+        EXPECT_EQ (store->getFileForPresetTag (tag), file) << tag;
+
+    for (const auto* hostile : { "/etc/passwd", "/etc/passwd.nol", "~/x", "~", "../x", "..", ".", "./User/x",
+                                 "User/../../x", "User/../Factory/Heat", "User/./x", "User/..", "Factory/../../../etc/passwd.nol",
+                                 "User\\Bass", "..\\..\\x", "C:\\x", "\\\\server\\share\\x", "User/x/../../../y" })
+        EXPECT_EQ (store->getFileForPresetTag (hostile), juce::File()) << hostile;
+}
+
+TEST_F (PresetStoreTest, SavedPresetsHaveTheFileFormatAndLoadBack)
+{
+    set (ParamIds::vornaDrive, 6.34f);
+    set (ParamIds::hpfHz, 250.0f);
+    set (ParamIds::vornaMode, 1.0f);
+    processor.parameterState.state.setProperty ("isStateA", true, nullptr);
+    processor.parameterState.state.setProperty ("presetName", "x", nullptr);
+
+    juce::String tag;
+    const auto r = store->saveUserPreset ("Live/Lead", tag);
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.message, "");
+    EXPECT_EQ (tag, "User/Live/Lead");
+
+    // The framework's writer: header, empty line, two-blank indent, CR LF after every line.
+    const juce::StringArray expectedLines {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "",
+        "<VORNAParamsV1 filterOffSentinelsVersion=\"1\">",
+        "  <PARAM id=\"bypassOn\" value=\"0.0\"/>",
+        "  <PARAM id=\"channelMode\" value=\"0.0\"/>",
+        "  <PARAM id=\"filterButton\" value=\"0.0\"/>",
+        "  <PARAM id=\"globalMix\" value=\"100.0\"/>",
+        "  <PARAM id=\"hpfHz\" value=\"250.0\"/>",
+        "  <PARAM id=\"inputGain\" value=\"0.0\"/>",
+        "  <PARAM id=\"limiterButton\" value=\"0.0\"/>",
+        "  <PARAM id=\"lpfHz\" value=\"20001.0\"/>",
+        "  <PARAM id=\"msDelayForPhase\" value=\"0.0\"/>",
+        "  <PARAM id=\"outputGain\" value=\"0.0\"/>",
+        "  <PARAM id=\"vornaDrive\" value=\"6.340000152587891\"/>",
+        "  <PARAM id=\"vornaTone\" value=\"5.0\"/>",
+        "  <PARAM id=\"vornaLevel\" value=\"0.0\"/>",
+        "  <PARAM id=\"vornaBite\" value=\"5.0\"/>",
+        "  <PARAM id=\"vornaMode\" value=\"1.0\"/>",
+        "  <PARAM id=\"wetPolarity\" value=\"0.0\"/>",
+        "</VORNAParamsV1>",
+    };
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (preset ("User/Live/Lead.nol").loadFileAsData (bytes));
+    EXPECT_EQ (bytes.toString(), expectedLines.joinIntoString ("\r\n") + "\r\n");
+    EXPECT_EQ (store->rootDir.findChildFiles (juce::File::findFiles, true, "*_temp*").size(), 0);
+
+    set (ParamIds::vornaDrive, 1.0f);
+    set (ParamIds::hpfHz, 0.0f);
+    set (ParamIds::vornaMode, 0.0f);
+
+    ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag (tag)));
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 6.34f);
+    EXPECT_FLOAT_EQ (value (ParamIds::hpfHz), 250.0f);
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaMode), 1.0f);
+    EXPECT_FALSE (processor.parameterState.state.hasProperty ("isStateA"));
+    EXPECT_FALSE (processor.parameterState.state.hasProperty ("presetName"));
+    EXPECT_EQ (loadedTags, juce::StringArray ("User/Live/Lead"));
+    EXPECT_FALSE (flagsUpDuringCallback);
+    EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
+
+    // Saving again replaces the file in place.
+    set (ParamIds::vornaDrive, 2.0f);
+    EXPECT_EQ (store->saveUserPreset ("Live/Lead", tag).code, 0);
+    set (ParamIds::vornaDrive, 9.0f);
+    ASSERT_TRUE (store->loadPresetFile (preset ("User/Live/Lead.nol")));
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 2.0f);
+}
+
+TEST_F (PresetStoreTest, LoadingKeepsTheLiveBypassAndFillsMissingParameters)
+{
+    set (ParamIds::bypassOn, 1.0f);
+    ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag ("Factory/Heat")));
+    EXPECT_FLOAT_EQ (value (ParamIds::bypassOn), 1.0f);
+    EXPECT_EQ (loadedTags, juce::StringArray ("Factory/Heat"));
+
+    const auto heat = juce::XmlDocument::parse (store->getEmbeddedPresetData ("Heat.nol"));
+    ASSERT_NE (heat, nullptr);
+
+    for (auto* param : heat->getChildWithTagNameIterator ("PARAM"))
+        if (param->getStringAttribute ("id") != ParamIds::bypassOn)
+            EXPECT_FLOAT_EQ (value (param->getStringAttribute ("id").toRawUTF8()), (float) param->getDoubleAttribute ("value"))
+                << param->getStringAttribute ("id");
+
+    set (ParamIds::bypassOn, 0.0f);
+    set (ParamIds::vornaTone, 9.0f);
+    writePreset ("User/Sparse.nol", presetText (7.5));
+    ASSERT_TRUE (store->loadPresetFile (preset ("User/Sparse.nol")));
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 7.5f);
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaTone), 5.0f) << "a missing parameter takes its default";
+    EXPECT_FLOAT_EQ (value (ParamIds::bypassOn), 0.0f);
+}
+
+TEST_F (PresetStoreTest, UnsafeOrInvalidPresetFilesAreRefusedAndTheStateIsKept)
+{
+    const auto secret = appData.getChildFile ("secret.txt");
+    ASSERT_TRUE (secret.replaceWithText ("9.5"));
+
+    writePreset ("User/External.nol", "<?xml version=\"1.0\"?>\n<!DOCTYPE VORNAParamsV1 [<!ENTITY x SYSTEM \"file://"
+                                          + secret.getFullPathName() + "\">]>\n"
+                                          "<VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"&x;\"/></VORNAParamsV1>");
+    writePreset ("User/Internal.nol", "<!DOCTYPE VORNAParamsV1 [<!ENTITY x \"7\">]><VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"&x;\"/></VORNAParamsV1>");
+    writePreset ("User/Large.nol", presetText (7.0, "<!--" + juce::String::repeatedString ("x", 70000) + "-->"));
+    writePreset ("User/Malformed.nol", "<VORNAParamsV1><PARAM id=\"vornaDrive\"");
+    writePreset ("User/Other.nol", "<OtherParams><PARAM id=\"vornaDrive\" value=\"7\"/></OtherParams>");
+    writePreset ("User/NotANumber.nol", "<VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"7x\"/></VORNAParamsV1>");
+    writePreset ("User/Empty.nol", "");
+    ASSERT_TRUE (preset ("User/Folder.nol").createDirectory().wasOk());
+    ASSERT_EQ (mkfifo (preset ("User/Fifo.nol").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (preset ("User/Zero.nol"), true));
+
+    set (ParamIds::vornaDrive, 3.0f);
+    const auto before = liveState();
+
+    for (const auto* name : { "External", "Internal", "Large", "Malformed", "Other", "NotANumber", "Empty", "Folder",
+                              "Fifo", "Zero", "Missing" })
+    {
+        EXPECT_FALSE (store->loadPresetFile (preset (juce::String ("User/") + name + ".nol"))) << name;
+        EXPECT_EQ (liveState(), before) << name;
+    }
+
+    EXPECT_FALSE (store->loadPresetFile (juce::File()));
+    EXPECT_TRUE (loadedTags.isEmpty());
+    EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
+
+    // The cap leaves ample room for real presets.
+    writePreset ("User/Padded.nol", presetText (7.0, "<!--" + juce::String::repeatedString ("x", 60000) + "-->"));
+    EXPECT_TRUE (store->loadPresetFile (preset ("User/Padded.nol")));
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 7.0f);
+}
+
+TEST_F (PresetStoreTest, SavingReportsEachFailureWithItsCodeAndMessage)
+{
+    writePreset ("User/Blocked", "a file where a folder should be");
+    ASSERT_TRUE (preset ("User/Dir.nol/inside").create().wasOk());
+
+    const std::tuple<const char*, int, const char*> cases[] = {
+        { "   ", 1, "Preset name cannot be empty." },
+        { "factory/X", 1, "Cannot save into Factory." },
+        { " Factory/Default", 1, "Cannot save into Factory." },
+        { "../Factory/Default", 1, "Invalid user preset path." },
+        { "Sub/../../x", 1, "Invalid user preset path." },
+        { "a\\b", 1, "Invalid user preset path." },
+        { "..", 1, "Invalid user preset path." },
+        { "Blocked/x", 2, "Failed to create preset parent directory." },
+        { "Dir", 6, "Failed to replace preset target with temporary file." },
+    };
+
+    for (const auto& [name, code, message] : cases)
+    {
+        juce::String tag ("stale");
+        const auto r = store->saveUserPreset (name, tag);
+        EXPECT_EQ (r.code, code) << name;
+        EXPECT_EQ (r.message, message) << name;
+        EXPECT_EQ (tag, "") << name;
+    }
+
+    EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (preset ("Factory/Default.nol"), "Default.nol"));
+    EXPECT_EQ (preset ("User/Blocked").loadFileAsString(), "a file where a folder should be");
+    EXPECT_EQ (store->rootDir.findChildFiles (juce::File::findFiles, true, "*_temp*").size(), 0);
+    EXPECT_EQ (store->createPresetParentDirectory (preset ("User/New/Deep/x.nol")).code, 0);
+    EXPECT_TRUE (preset ("User/New/Deep").isDirectory());
+}
+
+TEST_F (PresetStoreTest, AMissingDefaultPresetIsWrittenFromTheLiveState)
+{
+    // Without a default file the store saves one from the live state; the next store restores the
+    // shipped one.
+    ASSERT_TRUE (preset ("Factory/Default.nol").deleteFile());
+    EXPECT_FALSE (store->loadDefaultPreset());
+
+    set (ParamIds::vornaDrive, 8.0f);
+    store->writeDefaultPreset();
+    set (ParamIds::vornaDrive, 1.0f);
+    EXPECT_TRUE (store->loadDefaultPreset());
+    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 8.0f);
+    EXPECT_EQ (loadedTags, juce::StringArray ("Factory/Default"));
+
+    SetUp();
+    EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (preset ("Factory/Default.nol"), "Default.nol"));
+}
