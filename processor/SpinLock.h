@@ -37,7 +37,11 @@ public:
     class ScopedLock
     {
     public:
-        explicit ScopedLock (SpinLock& lockToHold) noexcept : lock (lockToHold) { lock.enter(); }
+        explicit ScopedLock (SpinLock& lockToHold) noexcept
+            : lock (lockToHold)
+        {
+            lock.enter();
+        }
         ~ScopedLock() { lock.exit(); }
 
     private:

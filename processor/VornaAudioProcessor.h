@@ -133,7 +133,11 @@ private:
     // asks for a refresh.
     struct ScopedStateSwap
     {
-        explicit ScopedStateSwap (VornaAudioProcessor& p) : refresh { p }, guard (&p.stateSwapActive, &p.suppressParameterTracking) {}
+        explicit ScopedStateSwap (VornaAudioProcessor& p)
+            : refresh { p }
+            , guard (&p.stateSwapActive, &p.suppressParameterTracking)
+        {
+        }
 
         struct RefreshOnExit
         {

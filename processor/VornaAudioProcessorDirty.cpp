@@ -20,8 +20,7 @@ float clampUnit (float value) noexcept
 
 bool isShownAsWholeNumber (const juce::String& id)
 {
-    return id == ParamIds::globalMix || id == ParamIds::limiterButton || id == ParamIds::filterButton
-           || id == ParamIds::wetPolarity || id == ParamIds::channelMode || id == ParamIds::vornaMode;
+    return id == ParamIds::globalMix || id == ParamIds::limiterButton || id == ParamIds::filterButton || id == ParamIds::wetPolarity || id == ParamIds::channelMode || id == ParamIds::vornaMode;
 }
 } // namespace
 
@@ -54,8 +53,7 @@ double VornaAudioProcessor::quantiseForDisplay (const juce::String& parameterID,
 bool VornaAudioProcessor::sameDisplayedValue (const juce::String& parameterID, float a, float b) const
 {
     if (auto* parameter = parameterState.getParameter (parameterID))
-        return quantiseForDisplay (parameterID, parameter->convertFrom0to1 (a))
-               == quantiseForDisplay (parameterID, parameter->convertFrom0to1 (b));
+        return quantiseForDisplay (parameterID, parameter->convertFrom0to1 (a)) == quantiseForDisplay (parameterID, parameter->convertFrom0to1 (b));
 
     return std::abs (a - b) <= 0.000001f;
 }

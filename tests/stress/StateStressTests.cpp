@@ -82,7 +82,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     juce::String hostProblem;
 
     std::thread host ([&]
-    {
+                      {
         juce::MemoryBlock saved;
 
         while (! stop.load() && hostProblem.isEmpty())
@@ -98,11 +98,10 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
                 const auto& toRestore = (round % 8 == 0) ? saved : reference;
                 processor.setStateInformation (toRestore.getData(), (int) toRestore.getSize());
             }
-        }
-    });
+        } });
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         std::minstd_rand random (7);
@@ -115,8 +114,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
             level->setValueNotifyingHost ((float) (random() % 1000) / 1000.0f); // automation
             processor.processBlock (buffer, midi);
             ++audioBlocks;
-        }
-    });
+        } });
 
     const auto end = juce::Time::getMillisecondCounter() + 1500;
     std::minstd_rand random (11);
@@ -125,11 +123,22 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     {
         switch (random() % 12)
         {
-            case 0: processor.switchToSlotA(); break;
-            case 1: processor.switchToSlotB(); break;
-            case 2: processor.copySlot (round % 2, round % 2); break;
-            case 3: processor.setSlotPresetTag (0, "  Stress/A "); processor.setSlotPresetTag (1, "Stress/B"); break;
-            case 4: processor.captureSlotBaseline (processor.isStateA.load() ? 0 : 1); break;
+            case 0:
+                processor.switchToSlotA();
+                break;
+            case 1:
+                processor.switchToSlotB();
+                break;
+            case 2:
+                processor.copySlot (round % 2, round % 2);
+                break;
+            case 3:
+                processor.setSlotPresetTag (0, "  Stress/A ");
+                processor.setSlotPresetTag (1, "Stress/B");
+                break;
+            case 4:
+                processor.captureSlotBaseline (processor.isStateA.load() ? 0 : 1);
+                break;
             case 5:
             {
                 // Paste a slot back into itself, as the editor's clipboard would.
@@ -141,8 +150,12 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
 
                 break;
             }
-            case 6: juce::MessageManager::getInstance()->runDispatchLoopUntil (1); break;
-            default: (round % 2 == 0) ? processor.switchToSlotA() : processor.switchToSlotB(); break;
+            case 6:
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                break;
+            default:
+                (round % 2 == 0) ? processor.switchToSlotA() : processor.switchToSlotB();
+                break;
         }
     }
 
@@ -157,7 +170,6 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     juce::MemoryBlock last;
     processor.getStateInformation (last);
     EXPECT_TRUE (savedStateKeepsTheSlots (last, problem)) << problem;
-    EXPECT_FLOAT_EQ (processor.parameterState.getParameter (ParamIds::vornaTone)->convertFrom0to1 (
-                         processor.parameterState.getParameter (ParamIds::vornaTone)->getValue()),
+    EXPECT_FLOAT_EQ (processor.parameterState.getParameter (ParamIds::vornaTone)->convertFrom0to1 (processor.parameterState.getParameter (ParamIds::vornaTone)->getValue()),
                      processor.isStateA.load() ? toneInA : toneInB);
 }

@@ -35,12 +35,24 @@ protected:
 TEST (DisplayQuantisation, FollowsWhatTheEditorShows)
 {
     const std::tuple<const char*, double, double> cases[] = {
-        { ParamIds::hpfHz, 9.4, -1.0 },       { ParamIds::hpfHz, 9.5, 10.0 },     { ParamIds::hpfHz, 0.0, -1.0 },
-        { ParamIds::hpfHz, 10.5, 10.0 },      { ParamIds::hpfHz, 11.5, 12.0 },    { ParamIds::lpfHz, 20000.4, 20000.0 },
-        { ParamIds::lpfHz, 20000.5, -1.0 },   { ParamIds::lpfHz, 20001.0, -1.0 }, { ParamIds::lpfHz, 999.5, 1000.0 },
-        { ParamIds::globalMix, 49.5, 50.0 },  { ParamIds::globalMix, 48.5, 48.0 }, { ParamIds::vornaMode, 0.4, 0.0 },
-        { ParamIds::limiterButton, 1.6, 2.0 }, { ParamIds::channelMode, 0.5, 0.0 }, { ParamIds::vornaDrive, 5.004, 5.0 },
-        { ParamIds::vornaDrive, 5.006, 5.01 }, { ParamIds::inputGain, -6.125, -6.12 }, { ParamIds::msDelayForPhase, 1.2349, 1.23 },
+        { ParamIds::hpfHz, 9.4, -1.0 },
+        { ParamIds::hpfHz, 9.5, 10.0 },
+        { ParamIds::hpfHz, 0.0, -1.0 },
+        { ParamIds::hpfHz, 10.5, 10.0 },
+        { ParamIds::hpfHz, 11.5, 12.0 },
+        { ParamIds::lpfHz, 20000.4, 20000.0 },
+        { ParamIds::lpfHz, 20000.5, -1.0 },
+        { ParamIds::lpfHz, 20001.0, -1.0 },
+        { ParamIds::lpfHz, 999.5, 1000.0 },
+        { ParamIds::globalMix, 49.5, 50.0 },
+        { ParamIds::globalMix, 48.5, 48.0 },
+        { ParamIds::vornaMode, 0.4, 0.0 },
+        { ParamIds::limiterButton, 1.6, 2.0 },
+        { ParamIds::channelMode, 0.5, 0.0 },
+        { ParamIds::vornaDrive, 5.004, 5.0 },
+        { ParamIds::vornaDrive, 5.006, 5.01 },
+        { ParamIds::inputGain, -6.125, -6.12 },
+        { ParamIds::msDelayForPhase, 1.2349, 1.23 },
     };
 
     for (const auto& [id, value, shown] : cases)
@@ -50,9 +62,12 @@ TEST (DisplayQuantisation, FollowsWhatTheEditorShows)
 TEST_F (DirtyTracking, SameDisplayedValueComparesWhatIsShown)
 {
     const std::tuple<const char*, float, float, bool> cases[] = {
-        { ParamIds::lpfHz, 20000.0f, 20001.0f, false }, { ParamIds::hpfHz, 10.0f, 0.0f, false },
-        { ParamIds::hpfHz, 5.0f, 0.0f, true },          { ParamIds::globalMix, 49.6f, 50.0f, true },
-        { ParamIds::globalMix, 49.4f, 50.0f, false },   { ParamIds::vornaDrive, 5.004f, 5.0f, true },
+        { ParamIds::lpfHz, 20000.0f, 20001.0f, false },
+        { ParamIds::hpfHz, 10.0f, 0.0f, false },
+        { ParamIds::hpfHz, 5.0f, 0.0f, true },
+        { ParamIds::globalMix, 49.6f, 50.0f, true },
+        { ParamIds::globalMix, 49.4f, 50.0f, false },
+        { ParamIds::vornaDrive, 5.004f, 5.0f, true },
         { ParamIds::vornaDrive, 5.006f, 5.0f, false },
     };
 
@@ -158,7 +173,11 @@ TEST (DirtyTrackingDeadline, MovesOnlyForwardAcrossTheWrap)
     deadline.extendTo (0x68u);
 
     const std::pair<juce::uint32, bool> pending[] = {
-        { 0xffffffa0u, true }, { 0x0u, true }, { 0x67u, true }, { 0x68u, false }, { 0x69u, false },
+        { 0xffffffa0u, true },
+        { 0x0u, true },
+        { 0x67u, true },
+        { 0x68u, false },
+        { 0x69u, false },
         { 0xffffff9fu, false }, // more than the window ahead: stale
         { 0x80000068u, false },
     };

@@ -262,7 +262,10 @@ TEST_F (Slots, ApplyingAnOldTreeMigratesFilterOffValues)
 TEST_F (Slots, PresetTagsAreStoredTrimmedWithADefault)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "  User/Warm \t", "User/Warm" }, { "   ", "Factory/Default" }, { "", "Factory/Default" }, { "Factory/Heat", "Factory/Heat" },
+        { "  User/Warm \t", "User/Warm" },
+        { "   ", "Factory/Default" },
+        { "", "Factory/Default" },
+        { "Factory/Heat", "Factory/Heat" },
     };
 
     for (const auto& [given, stored] : cases)
