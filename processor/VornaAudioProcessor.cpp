@@ -115,6 +115,7 @@ bool VornaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 //==============================================================================
 void VornaAudioProcessor::prepareToPlay (double, int samplesPerBlock)
 {
+    seedSlotBlocksIfNeeded();
     preparedBlockSize.store (juce::jmax (1, samplesPerBlock), std::memory_order_relaxed);
 }
 
@@ -139,23 +140,10 @@ void VornaAudioProcessor::timerCallback()
 }
 
 //==============================================================================
-void VornaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = parameterState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void VornaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameterState.state.getType()))
-            parameterState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
-//==============================================================================
-void VornaAudioProcessor::parameterChanged (const juce::String&, float)
+void VornaAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
     ScopeExit guard { [this] { requestDirtyRecompute(); } };
+    trackParameterEdit (parameterID);
 }
 
 void VornaAudioProcessor::requestDirtyRecompute() noexcept
@@ -170,15 +158,17 @@ void VornaAudioProcessor::requestUiRefresh() noexcept
     poller.pending.store (true);
 }
 
-void VornaAudioProcessor::onPresetLoaded (const juce::String&)
+void VornaAudioProcessor::onPresetLoaded (const juce::String& tag)
 {
-    // slot tag and baseline: wired when the slots land
+    setSlotPresetTag (activeSlot(), tag);
+    captureSlotBaseline (activeSlot());
     requestUiRefresh();
 }
 
 void VornaAudioProcessor::handleAsyncUpdate()
 {
-    dirtyRecomputePending.exchange (false);
+    if (dirtyRecomputePending.exchange (false))
+        recomputeSlotDirty (activeSlot());
 
     if (! uiRefreshPending.exchange (false))
         return;

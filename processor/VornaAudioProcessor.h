@@ -1,12 +1,18 @@
 #pragma once
 
+#include "DirtyTrackingDeadline.h"
 #include "MessageThreadPoller.h"
 #include "PresetStore.h"
+#include "SpinLock.h"
+#include "StateSlot.h"
+#include "StateSwapGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 class VornaAudioProcessor final : public juce::AudioProcessor,
                                   public juce::ChangeBroadcaster,
@@ -83,6 +89,82 @@ private:
     void cacheParameterPointers();
     void requestDirtyRecompute() noexcept;
     void onPresetLoaded (const juce::String& tag);
+
+    //==============================================================================
+    // A/B slots, dirty tracking and host state
+    // (VornaAudioProcessorSlots.cpp, VornaAudioProcessorDirty.cpp, VornaAudioProcessorState.cpp)
+public:
+    using MillisecondClock = juce::uint32 (*)();
+
+    // Slot arguments are clamped into 0..1: negative means A, above 1 means B.
+    void switchToSlotA();
+    void switchToSlotB();
+    bool copySlot (int fromSlot, int toSlot);
+    bool resetSlotToDefaults (int slot);
+    bool setSlotState (int slot, const juce::MemoryBlock& block);
+    void setSlotMeta (int slot, const juce::String& tag, bool dirty, bool hasBaseline, const std::vector<float>& values);
+    bool getSlotState (int slot, juce::MemoryBlock& out);
+    bool getSlotTree (int slot, juce::ValueTree& out);
+    bool isValidStateBlock (const juce::MemoryBlock& block) const;
+    void setSlotPresetTag (int slot, const juce::String& tag);
+    void setSlotPresetTags (const juce::String& tagA, const juce::String& tagB);
+    void getSlotPresetTags (juce::String& tagA, juce::String& tagB);
+    void captureSlotBaseline (int slot);
+    void recomputeSlotDirty (int slot);
+
+    bool sameDisplayedValue (const juce::String& parameterID, float a, float b) const;
+    static double quantiseForDisplay (const juce::String& parameterID, double value);
+
+    // The live state as a slot block (empty on failure), and the guarded replacement of the live state.
+    void captureLiveState (juce::MemoryBlock& out);
+    bool applyStateBlock (const juce::MemoryBlock& block);
+
+    // The clock of the dirty-tracking deadline; tests inject their own.
+    void setMillisecondClock (MillisecondClock clock) noexcept;
+
+    std::array<StateSlot, 2> slots;
+    std::atomic<bool> isStateA { true };
+    nolSig::rt::SpinLock slotStateLock;
+    nolSig::rt::SpinLock slotTagLock;
+    nolSig::rt::DirtyTrackingDeadline dirtyTrackingDeadline;
+
+private:
+    // Raises the swap flags for one replacement of the live state; on every way out lowers them, then
+    // asks for a refresh.
+    struct ScopedStateSwap
+    {
+        explicit ScopedStateSwap (VornaAudioProcessor& p)
+            : refresh { p }
+            , guard (&p.stateSwapActive, &p.suppressParameterTracking)
+        {
+        }
+
+        struct RefreshOnExit
+        {
+            VornaAudioProcessor& processor;
+            ~RefreshOnExit() { processor.endStateSwap(); }
+        } refresh;
+
+        StateSwapGuard guard;
+    };
+
+    static juce::uint32 systemMilliseconds();
+    static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
+    int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
+
+    void switchToSlot (int target);
+    bool replaceLiveState (const juce::MemoryBlock& block);
+    void endStateSwap() noexcept;
+    void trackParameterEdit (const juce::String& parameterID) noexcept;
+    void seedSlotBlocksIfNeeded();
+    RestoredSlot readSlotFromStateXml (const juce::XmlElement& root, int slot);
+    juce::String formatBaselineList (int slot) const;
+
+    // Serialises slot operations and both host-state calls; never taken on the audio thread.
+    std::recursive_mutex slotOperationMutex;
+    std::atomic<bool> slotBlocksSeeded { false };
+    std::atomic<MillisecondClock> millisecondClock { &systemMilliseconds };
+    // (end of A/B slots, dirty tracking and host state)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaAudioProcessor)
 };

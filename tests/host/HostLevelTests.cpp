@@ -223,3 +223,58 @@ TEST (HostLevelPresets, AFreshInstanceInstallsTheFactoryPresets)
     EXPECT_EQ (root.getChildFile (".nolSig-shipped-presets-v1.txt").getSize(), 241);
     EXPECT_TRUE (root.getChildFile ("User").isDirectory());
 }
+
+TEST_F (HostLevel, ProjectStateSavedFromOneInstanceRestoresAnother)
+{
+    auto& first = *loaded.instance;
+    first.prepareToPlay (48000.0, 512);
+
+    const std::pair<const char*, float> edits[] = {
+        { "Drive", 0.8f }, { "Global Mix", 0.3f }, { "HPF", parameterNamed ("HPF")->getValueForText ("250") },
+        { "Limiter Mode", 1.0f }, { "Bypass", 1.0f },
+    };
+
+    for (const auto& [name, value] : edits)
+        parameterNamed (name)->setValueNotifyingHost (value);
+
+    // Parameter changes reach the plug-in's processor with the next block, as in a DAW.
+    auto signal = vornaHost::makeTestSignal (2, 48000.0, 0.02);
+    vornaHost::processInBlocks (first, signal, 512);
+
+    juce::MemoryBlock saved;
+    first.getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    juce::String error;
+    auto second = vornaHost::loadPlugin (bundle, 48000.0, 512, error);
+    ASSERT_NE (second.instance, nullptr) << error;
+    second.instance->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto& before = first.getParameters();
+    const auto& after = second.instance->getParameters();
+    ASSERT_EQ (before.size(), after.size());
+
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR (after[i]->getValue(), before[i]->getValue(), 1e-6f) << before[i]->getName (100);
+
+    for (const auto& [name, value] : edits)
+        EXPECT_NEAR (parameterNamed (name)->getValue(), value, 0.01f) << name;
+
+    // A restored instance has baselines for both slots (a slot saved without one comes back with its own
+    // values as baseline), so from the first reload on, saving and reloading gives the same bytes.
+    juce::MemoryBlock reloaded;
+    second.instance->getStateInformation (reloaded);
+
+    auto third = vornaHost::loadPlugin (bundle, 48000.0, 512, error);
+    ASSERT_NE (third.instance, nullptr) << error;
+    third.instance->setStateInformation (reloaded.getData(), (int) reloaded.getSize());
+
+    juce::MemoryBlock reloadedAgain;
+    third.instance->getStateInformation (reloadedAgain);
+    EXPECT_EQ (reloadedAgain, reloaded);
+
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR (third.instance->getParameters()[i]->getValue(), before[i]->getValue(), 1e-6f) << before[i]->getName (100);
+
+    first.releaseResources();
+}

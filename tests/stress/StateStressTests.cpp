@@ -1,0 +1,175 @@
+// Host-thread state saves and restores against message-thread slot operations and audio-thread
+// processing and automation. Built a second time under ThreadSanitizer (scripts/test.sh).
+
+#include "processor/ParameterIds.h"
+#include "processor/VornaAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+namespace
+{
+constexpr float toneInA = 2.0f;
+constexpr float toneInB = 8.0f;
+
+void setValue (VornaAudioProcessor& processor, const char* id, float value)
+{
+    auto* p = processor.parameterState.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+// The tone stored in a slot of a saved host state; NaN when the slot cannot be read.
+float storedTone (const juce::XmlElement& root, const char* child)
+{
+    juce::MemoryBlock block;
+
+    if (auto* element = root.getChildByName (child); element == nullptr || ! block.fromBase64Encoding (element->getAllSubText()))
+        return std::numeric_limits<float>::quiet_NaN();
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+        return (float) (double) juce::ValueTree::fromXml (*xml).getChildWithProperty ("id", ParamIds::vornaTone).getProperty ("value");
+
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// Every save must keep each slot's own marker and tag, whatever runs alongside it.
+bool savedStateKeepsTheSlots (const juce::MemoryBlock& saved, juce::String& problem)
+{
+    const auto root = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+
+    if (root == nullptr)
+    {
+        problem = "unreadable save";
+        return false;
+    }
+
+    const float a = storedTone (*root, "STATE_A"), b = storedTone (*root, "STATE_B");
+
+    if (a != toneInA || b != toneInB)
+        problem = "slot states mixed up: A tone " + juce::String (a) + ", B tone " + juce::String (b);
+    else if (root->getStringAttribute ("slotPresetA") != "Stress/A" || root->getStringAttribute ("slotPresetB") != "Stress/B")
+        problem = "slot tags mixed up";
+
+    return problem.isEmpty();
+}
+} // namespace
+
+TEST (StateStress, HostStateCallsNeverLoseASlot)
+{
+    VornaAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+
+    // Slot A carries tone 2, slot B tone 8; nothing below ever changes a slot's tone.
+    setValue (processor, ParamIds::vornaTone, toneInA);
+    processor.setSlotPresetTag (0, "Stress/A");
+    processor.captureSlotBaseline (0);
+    processor.switchToSlotB();
+    setValue (processor, ParamIds::vornaTone, toneInB);
+    processor.setSlotPresetTag (1, "Stress/B");
+    processor.captureSlotBaseline (1);
+    processor.switchToSlotA();
+
+    juce::MemoryBlock reference;
+    processor.getStateInformation (reference);
+    juce::String problem;
+    ASSERT_TRUE (savedStateKeepsTheSlots (reference, problem)) << problem;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> hostRounds { 0 }, audioBlocks { 0 };
+    juce::String hostProblem;
+
+    std::thread host ([&]
+                      {
+        juce::MemoryBlock saved;
+
+        while (! stop.load() && hostProblem.isEmpty())
+        {
+            processor.getStateInformation (saved);
+
+            if (! savedStateKeepsTheSlots (saved, hostProblem))
+                break;
+
+            // Mostly saves, as hosts do; now and then a restore of the last save or of the first one.
+            if (const int round = ++hostRounds; round % 4 == 0)
+            {
+                const auto& toRestore = (round % 8 == 0) ? saved : reference;
+                processor.setStateInformation (toRestore.getData(), (int) toRestore.getSize());
+            }
+        } });
+
+    std::thread audio ([&]
+                       {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        std::minstd_rand random (7);
+        auto* level = processor.parameterState.getParameter (ParamIds::vornaLevel);
+
+        while (! stop.load())
+        {
+            buffer.clear();
+            buffer.setSample (0, 0, 0.5f);
+            level->setValueNotifyingHost ((float) (random() % 1000) / 1000.0f); // automation
+            processor.processBlock (buffer, midi);
+            ++audioBlocks;
+        } });
+
+    const auto end = juce::Time::getMillisecondCounter() + 1500;
+    std::minstd_rand random (11);
+
+    for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
+    {
+        switch (random() % 12)
+        {
+            case 0:
+                processor.switchToSlotA();
+                break;
+            case 1:
+                processor.switchToSlotB();
+                break;
+            case 2:
+                processor.copySlot (round % 2, round % 2);
+                break;
+            case 3:
+                processor.setSlotPresetTag (0, "  Stress/A ");
+                processor.setSlotPresetTag (1, "Stress/B");
+                break;
+            case 4:
+                processor.captureSlotBaseline (processor.isStateA.load() ? 0 : 1);
+                break;
+            case 5:
+            {
+                // Paste a slot back into itself, as the editor's clipboard would.
+                juce::MemoryBlock block;
+                const int slot = (int) (random() % 2);
+
+                if (processor.getSlotState (slot, block))
+                    EXPECT_TRUE (processor.setSlotState (slot, block));
+
+                break;
+            }
+            case 6:
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+                break;
+            default:
+                (round % 2 == 0) ? processor.switchToSlotA() : processor.switchToSlotB();
+                break;
+        }
+    }
+
+    stop.store (true);
+    host.join();
+    audio.join();
+
+    EXPECT_TRUE (hostProblem.isEmpty()) << hostProblem.toStdString();
+    EXPECT_GT (hostRounds.load(), 0);
+    EXPECT_GT (audioBlocks.load(), 0);
+
+    juce::MemoryBlock last;
+    processor.getStateInformation (last);
+    EXPECT_TRUE (savedStateKeepsTheSlots (last, problem)) << problem;
+    EXPECT_FLOAT_EQ (processor.parameterState.getParameter (ParamIds::vornaTone)->convertFrom0to1 (processor.parameterState.getParameter (ParamIds::vornaTone)->getValue()),
+                     processor.isStateA.load() ? toneInA : toneInB);
+}

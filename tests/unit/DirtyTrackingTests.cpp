@@ -1,0 +1,190 @@
+#include "ProcessorStateHelpers.h"
+#include "TestSupport.h"
+
+#include "processor/DirtyTrackingDeadline.h"
+#include "processor/ParameterIds.h"
+
+using namespace vornaTest;
+
+namespace
+{
+std::atomic<juce::uint32> fakeNow { 0 };
+
+juce::uint32 fakeClock()
+{
+    return fakeNow.load();
+}
+
+class DirtyTracking : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        runMessageLoop (30);
+        processor.setMillisecondClock (&fakeClock);
+        processor.captureSlotBaseline (0);
+        processor.uiRefreshPending.store (false);
+    }
+
+    auto& slotA() { return processor.slots[0]; }
+
+    VornaAudioProcessor processor;
+};
+} // namespace
+
+TEST (DisplayQuantisation, FollowsWhatTheEditorShows)
+{
+    const std::tuple<const char*, double, double> cases[] = {
+        { ParamIds::hpfHz, 9.4, -1.0 },
+        { ParamIds::hpfHz, 9.5, 10.0 },
+        { ParamIds::hpfHz, 0.0, -1.0 },
+        { ParamIds::hpfHz, 10.5, 10.0 },
+        { ParamIds::hpfHz, 11.5, 12.0 },
+        { ParamIds::lpfHz, 20000.4, 20000.0 },
+        { ParamIds::lpfHz, 20000.5, -1.0 },
+        { ParamIds::lpfHz, 20001.0, -1.0 },
+        { ParamIds::lpfHz, 999.5, 1000.0 },
+        { ParamIds::globalMix, 49.5, 50.0 },
+        { ParamIds::globalMix, 48.5, 48.0 },
+        { ParamIds::vornaMode, 0.4, 0.0 },
+        { ParamIds::limiterButton, 1.6, 2.0 },
+        { ParamIds::channelMode, 0.5, 0.0 },
+        { ParamIds::vornaDrive, 5.004, 5.0 },
+        { ParamIds::vornaDrive, 5.006, 5.01 },
+        { ParamIds::inputGain, -6.125, -6.12 },
+        { ParamIds::msDelayForPhase, 1.2349, 1.23 },
+    };
+
+    for (const auto& [id, value, shown] : cases)
+        EXPECT_DOUBLE_EQ (VornaAudioProcessor::quantiseForDisplay (id, value), shown) << id << " " << value;
+}
+
+TEST_F (DirtyTracking, SameDisplayedValueComparesWhatIsShown)
+{
+    const std::tuple<const char*, float, float, bool> cases[] = {
+        { ParamIds::lpfHz, 20000.0f, 20001.0f, false },
+        { ParamIds::hpfHz, 10.0f, 0.0f, false },
+        { ParamIds::hpfHz, 5.0f, 0.0f, true },
+        { ParamIds::globalMix, 49.6f, 50.0f, true },
+        { ParamIds::globalMix, 49.4f, 50.0f, false },
+        { ParamIds::vornaDrive, 5.004f, 5.0f, true },
+        { ParamIds::vornaDrive, 5.006f, 5.0f, false },
+    };
+
+    for (const auto& [id, a, b, same] : cases)
+    {
+        auto& p = parameter (processor, id);
+        EXPECT_EQ (processor.sameDisplayedValue (id, p.convertTo0to1 (a), p.convertTo0to1 (b)), same) << id << " " << a << " vs " << b;
+    }
+
+    EXPECT_TRUE (processor.sameDisplayedValue ("noSuchParameter", 0.5f, 0.5000005f));
+    EXPECT_FALSE (processor.sameDisplayedValue ("noSuchParameter", 0.5f, 0.501f));
+    EXPECT_FALSE (processor.sameDisplayedValue (ParamIds::vornaDrive, std::numeric_limits<float>::quiet_NaN(), 0.5f));
+}
+
+TEST_F (DirtyTracking, EditsMarkTheActiveSlotAtOnceAndUndoingClearsIt)
+{
+    setValue (processor, ParamIds::vornaDrive, 7.0f);
+    EXPECT_TRUE (slotA().dirty.load());
+    EXPECT_EQ (slotA().diffMask.load(), 1u << 2);
+    EXPECT_TRUE (processor.uiRefreshPending.load());
+
+    setValue (processor, ParamIds::globalMix, 20.0f);
+    EXPECT_EQ (slotA().diffMask.load(), (1u << 2) | (1u << 13));
+
+    setValue (processor, ParamIds::vornaDrive, 5.0f);
+    setValue (processor, ParamIds::globalMix, 100.0f);
+    EXPECT_EQ (slotA().diffMask.load(), 0u);
+    EXPECT_FALSE (slotA().dirty.load());
+
+    // Without a baseline there is nothing to be dirty against.
+    slotA().hasBaseline.store (false);
+    setValue (processor, ParamIds::vornaDrive, 9.0f);
+    EXPECT_FALSE (slotA().dirty.load());
+}
+
+TEST_F (DirtyTracking, ChangesDuringASwapAreLeftToTheNextFullRecompute)
+{
+    processor.stateSwapActive.store (true);
+    processor.suppressParameterTracking.store (true);
+    setValue (processor, ParamIds::vornaTone, 2.0f);
+    processor.stateSwapActive.store (false);
+    processor.suppressParameterTracking.store (false);
+
+    EXPECT_EQ (slotA().diffMask.load(), 0u);
+    EXPECT_TRUE (processor.dirtyRecomputePending.load());
+
+    runMessageLoop (60);
+    EXPECT_EQ (slotA().diffMask.load(), 1u << 4);
+    EXPECT_TRUE (slotA().dirty.load());
+}
+
+TEST_F (DirtyTracking, TracksEditsWhateverTheMillisecondCounterReads)
+{
+    // Just past 2^31, and just before and after the counter wraps: a cleared deadline never blocks tracking.
+    for (juce::uint32 now : { 0u, 0x7fffff00u, 0x80000010u, 0xfffffff0u, 0x00000010u })
+    {
+        fakeNow.store (now);
+        processor.captureSlotBaseline (0);
+        EXPECT_FALSE (processor.dirtyTrackingDeadline.isSet());
+
+        setValue (processor, ParamIds::vornaBite, 8.0f);
+        EXPECT_TRUE (slotA().dirty.load()) << std::hex << now;
+        setValue (processor, ParamIds::vornaBite, 5.0f);
+        EXPECT_FALSE (slotA().dirty.load()) << std::hex << now;
+    }
+}
+
+TEST_F (DirtyTracking, ADeadlineInFlightHoldsTrackingBackUntilItPasses)
+{
+    for (juce::uint32 start : { 1000u, 0x7fffff80u, 0xffffff80u })
+    {
+        fakeNow.store (start);
+        processor.captureSlotBaseline (0);
+        processor.dirtyTrackingDeadline.extendTo (start + 200); // a capture running on another thread
+
+        fakeNow.store (start + 199);
+        setValue (processor, ParamIds::vornaLevel, 6.0f);
+        EXPECT_FALSE (slotA().dirty.load()) << std::hex << start;
+
+        fakeNow.store (start + 200);
+        setValue (processor, ParamIds::vornaLevel, 6.5f);
+        EXPECT_TRUE (slotA().dirty.load()) << std::hex << start;
+
+        setValue (processor, ParamIds::vornaLevel, 0.0f);
+        processor.dirtyTrackingDeadline.clear();
+    }
+}
+
+TEST (DirtyTrackingDeadline, MovesOnlyForwardAcrossTheWrap)
+{
+    nolSig::rt::DirtyTrackingDeadline deadline;
+    EXPECT_FALSE (deadline.isSet());
+    EXPECT_FALSE (deadline.isPending (0));
+
+    deadline.extendTo (0xffffffa0u + 200); // wraps to 0x68
+    EXPECT_EQ (deadline.getTime(), 0x68u);
+    deadline.extendTo (0xffffffb0u); // earlier, before the wrap
+    EXPECT_EQ (deadline.getTime(), 0x68u);
+    deadline.extendTo (0x100u); // later
+    EXPECT_EQ (deadline.getTime(), 0x100u);
+
+    deadline.clear();
+    deadline.extendTo (0x68u);
+
+    const std::pair<juce::uint32, bool> pending[] = {
+        { 0xffffffa0u, true },
+        { 0x0u, true },
+        { 0x67u, true },
+        { 0x68u, false },
+        { 0x69u, false },
+        { 0xffffff9fu, false }, // more than the window ahead: stale
+        { 0x80000068u, false },
+    };
+
+    for (const auto& [now, expected] : pending)
+        EXPECT_EQ (deadline.isPending (now), expected) << std::hex << now;
+
+    deadline.clear();
+    EXPECT_FALSE (deadline.isPending (0x67u));
+}
