@@ -76,11 +76,13 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
                           std::atomic<bool>* stateSwapFlag,
                           std::atomic<bool>* suppressTrackingFlag,
                           PresetLoadedCallback presetLoadedCallback,
-                          const juce::File& applicationDataFolder)
+                          const juce::File& applicationDataFolder,
+                          std::recursive_mutex* stateMutex)
     : parameterState (state)
     , stateSwapActive (stateSwapFlag)
     , suppressParameterTracking (suppressTrackingFlag)
     , onPresetLoaded (std::move (presetLoadedCallback))
+    , stateOperationMutex (stateMutex)
     , rootDir (presetRootFor (applicationDataFolder, makerFolderName, productFolderName))
     , factoryDir (rootDir.getChildFile (factoryFolderName))
     , userDir (rootDir.getChildFile (userFolderName))
@@ -234,10 +236,21 @@ juce::String PresetStore::getTagForFile (const juce::File& file) const
 }
 
 //==============================================================================
+std::unique_lock<std::recursive_mutex> PresetStore::lockStateOperations() const
+{
+    if (stateOperationMutex == nullptr)
+        return {};
+
+    return std::unique_lock<std::recursive_mutex> (*stateOperationMutex);
+}
+
 bool PresetStore::loadPresetFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return false;
+
+    // Held through the callback too, so that a host save never pairs the new values with the old tag.
+    const auto lock = lockStateOperations();
 
     juce::String text;
 
@@ -296,7 +309,12 @@ PresetSaveResult PresetStore::savePresetFile (const juce::File& file)
     if (! prepared.wasSaved())
         return prepared;
 
-    auto state = parameterState.copyState();
+    auto state = [this]
+    {
+        const auto lock = lockStateOperations();
+        return parameterState.copyState();
+    }();
+
     removeNonPresetProperties (state);
     const auto xml = state.createXml();
 

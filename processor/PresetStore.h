@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 // The preset library on disk: factory presets installed from the module and kept in sync with it,
 // user presets saved and loaded as small XML files (".nol"), each named by its tag, the path below the
@@ -19,14 +20,16 @@ public:
     using PresetLoadedCallback = std::function<void (const juce::String& tag)>;
 
     // applicationDataFolder: the per-user application-data folder; tests pass a temporary one, an
-    // unset file means the platform's.
+    // unset file means the platform's. stateOperationMutex, when given, is held while a preset is read
+    // from or written into the live state, so that host state calls on other threads never see half of it.
     PresetStore (juce::AudioProcessorValueTreeState& parameterState,
                  const juce::String& makerFolderName,
                  const juce::String& productFolderName,
                  std::atomic<bool>* stateSwapActive,
                  std::atomic<bool>* suppressParameterTracking,
                  PresetLoadedCallback onPresetLoaded,
-                 const juce::File& applicationDataFolder = {});
+                 const juce::File& applicationDataFolder = {},
+                 std::recursive_mutex* stateOperationMutex = nullptr);
 
     ~PresetStore();
 
@@ -62,6 +65,9 @@ private:
     std::atomic<bool>* stateSwapActive;
     std::atomic<bool>* suppressParameterTracking;
     PresetLoadedCallback onPresetLoaded;
+    std::recursive_mutex* stateOperationMutex;
+
+    std::unique_lock<std::recursive_mutex> lockStateOperations() const;
 
 public:
     const juce::File rootDir;

@@ -58,7 +58,8 @@ VornaAudioProcessor::VornaAudioProcessor()
 
     presetStore = std::make_unique<PresetStore> (parameterState, "nolSig", "VORNA", &stateSwapActive,
                                                  &suppressParameterTracking,
-                                                 [this] (const juce::String& tag) { onPresetLoaded (tag); });
+                                                 [this] (const juce::String& tag) { onPresetLoaded (tag); },
+                                                 juce::File(), &slotOperationMutex);
     presetStore->loadDefaultPreset();
 
     poller.startTimer (pollerIntervalMs);

@@ -73,9 +73,6 @@ public:
     // Bit 0: keyboard shortcuts on; bit 1: the value came from the switch file or an editor toggle.
     std::atomic<int> uiShortcutsState { 1 };
 
-    // Declared after the state and the swap flags it refers to, so it is destroyed before them.
-    std::unique_ptr<PresetStore> presetStore;
-
     std::array<juce::String, numSlotParameters> slotParameterIds;
     std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
 
@@ -165,6 +162,12 @@ private:
     std::atomic<bool> slotBlocksSeeded { false };
     std::atomic<MillisecondClock> millisecondClock { &systemMilliseconds };
     // (end of A/B slots, dirty tracking and host state)
+
+public:
+    // Declared after the state, the swap flags and the mutex it refers to, so it is destroyed before them.
+    std::unique_ptr<PresetStore> presetStore;
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaAudioProcessor)
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <thread>
 
@@ -172,4 +173,75 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     EXPECT_TRUE (savedStateKeepsTheSlots (last, problem)) << problem;
     EXPECT_FLOAT_EQ (processor.parameterState.getParameter (ParamIds::vornaTone)->convertFrom0to1 (processor.parameterState.getParameter (ParamIds::vornaTone)->getValue()),
                      processor.isStateA.load() ? toneInA : toneInB);
+}
+
+TEST (StateStress, PresetLoadsNeverMixWithHostStateCalls)
+{
+    VornaAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+
+    // Two user presets whose tone tells them apart; the factory default has tone 5.
+    const std::map<juce::String, float> toneOfTag { { "Factory/Default", 5.0f }, { "User/Three", 3.0f }, { "User/Seven", 7.0f } };
+    auto& store = *processor.presetStore;
+
+    for (const auto& [tag, tone] : toneOfTag)
+    {
+        if (tag.startsWith ("User/"))
+        {
+            setValue (processor, ParamIds::vornaTone, tone);
+            ASSERT_TRUE (store.savePresetFile (store.getFileForPresetTag (tag)).wasSaved()) << tag;
+        }
+    }
+
+    ASSERT_TRUE (store.loadPresetFile (store.getFileForPresetTag ("Factory/Default")));
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> hostRounds { 0 };
+    juce::String hostProblem;
+
+    std::thread host ([&]
+                      {
+        juce::MemoryBlock saved, first;
+
+        while (! stop.load() && hostProblem.isEmpty())
+        {
+            processor.getStateInformation (saved);
+            const auto root = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+
+            if (root == nullptr)
+            {
+                hostProblem = "unreadable save";
+                break;
+            }
+
+            // The active slot's tag and values must come from the same preset.
+            const auto tag = root->getStringAttribute ("slotPresetA");
+            const auto found = toneOfTag.find (tag);
+
+            if (found == toneOfTag.end() || storedTone (*root, "STATE_A") != found->second)
+                hostProblem = "tag " + tag + " saved with tone " + juce::String (storedTone (*root, "STATE_A"));
+
+            if (first.isEmpty())
+                first = saved;
+
+            if (++hostRounds % 5 == 0)
+                processor.setStateInformation (first.getData(), (int) first.getSize());
+        } });
+
+    const auto end = juce::Time::getMillisecondCounter() + 1000;
+
+    for (int round = 0; juce::Time::getMillisecondCounter() < end; ++round)
+    {
+        EXPECT_TRUE (store.loadPresetFile (store.getFileForPresetTag (round % 2 == 0 ? "User/Three" : "User/Seven")));
+
+        if (round % 7 == 0)
+            EXPECT_TRUE (store.savePresetFile (store.getFileForPresetTag ("User/Copy")).wasSaved());
+    }
+
+    stop.store (true);
+    host.join();
+
+    EXPECT_TRUE (hostProblem.isEmpty()) << hostProblem.toStdString();
+    EXPECT_GT (hostRounds.load(), 0);
 }
