@@ -145,6 +145,16 @@ TEST (ProcessorFrame, ConstructionInstallsTheFactoryPresetsAndLoadsTheDefault)
     }
 
     EXPECT_EQ (checked, VornaAudioProcessor::numParameters);
+
+    // Slot A is named after the default preset and clean against it.
+    juce::String tagA, tagB;
+    processor.getSlotPresetTags (tagA, tagB);
+    EXPECT_EQ (tagA, "Factory/Default");
+    ASSERT_TRUE (processor.slots[0].hasBaseline.load());
+    EXPECT_FALSE (processor.slots[0].dirty.load());
+
+    for (size_t i = 0; i < processor.slotParameters.size(); ++i)
+        EXPECT_FLOAT_EQ (processor.slots[0].baseline[i].load(), processor.slotParameters[i]->getValue()) << processor.slotParameterIds[i];
 }
 
 TEST (ProcessorFrame, TheDefaultPresetIsLoadedThroughTheStore)
