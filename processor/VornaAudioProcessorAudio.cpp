@@ -596,7 +596,9 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
     limiter.process<NumChannels> (wet, n, control (ctlReleaseCoef), control (ctlChannelLink), control (ctlLimiterOn));
     phaseDelay.process<NumChannels> (wet, n, control (ctlDelay), control (ctlPolarity));
 
-    // Dry/wet mix; a wet share of exactly 0 gives the dry sample back whatever the wet path holds.
+    // Dry/wet mix. At the extremes the formula is evaluated exactly: a share of 0 gives the dry sample back
+    // whatever the wet path holds, a share of 1 the wet sample (x + (w - x) rounds at the dry sample's scale,
+    // which could lift a limited sample past the ceiling).
     for (int c = 0; c < NumChannels; ++c)
     {
         float peak = blockOutputPeak;
@@ -607,7 +609,9 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
             const float bypass = k.get (ctlBypass, i);
             const float mix = k.get (ctlMix, i);
             const float bypassSquared = bypass * bypass;
-            const float o = mix * bypassSquared == 0.0f ? x : x + (wet[c][i] - x) * mix * bypassSquared;
+            const float share = mix * bypassSquared;
+            const float w = wet[c][i];
+            const float o = share == 0.0f ? x : (share == 1.0f ? w : x + (w - x) * mix * bypassSquared);
             out[c][i] = o;
             const float a = std::abs (o);
             peak = (a > peak && a <= FLT_MAX) ? a : peak;

@@ -23,7 +23,7 @@ inline RawSettings defaults()
     return { 0.0f, 5.0f, 5.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20001.0f, 0.0f, 0.0f, 100.0f };
 }
 
-inline void apply (VornaAudioProcessor& p, const RawSettings& s)
+inline void applySettings (VornaAudioProcessor& p, const RawSettings& s)
 {
     for (size_t i = 0; i < s.size(); ++i)
         p.rawParameterValues[i]->store (s[i]);

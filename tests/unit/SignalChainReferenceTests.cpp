@@ -50,7 +50,7 @@ reference::Settings toReference (const ChainSetup& s)
 
 void applyTo (VornaAudioProcessor& p, const ChainSetup& s)
 {
-    apply (p, s.raw);
+    applySettings (p, s.raw);
     p.driveSaturationScale.store (s.driveScale);
     p.biteSaturationScale.store (s.biteScale);
 }
