@@ -3,6 +3,7 @@
 #include "VornaAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "dsp/FastTanh.h"
 #include "dsp/GainCurves.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -518,9 +519,11 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
 }
 
 template <int NumChannels, typename Controls>
-void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n, const Controls& k,
+void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n, const Controls& controls,
                                     float& blockInputPeak, float& blockOutputPeak) noexcept
 {
+    // A local copy: the compiler then knows that writing samples cannot change a control value.
+    const Controls k = controls;
     float* const* wet = out;
     auto control = [&k] (int index) { return [&k, index] (int i) { return k.get (index, i); }; };
 
@@ -553,8 +556,11 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
     modeHighPass.process<NumChannels> (wet, n);
 
     for (int c = 0; c < NumChannels; ++c)
+    {
+        float* w = wet[c];
         for (int i = 0; i < n; ++i)
-            wet[c][i] = std::tanh (wet[c][i] * k.get (ctlDriveGain, i));
+            w[i] = dsp::fastTanh (w[i] * k.get (ctlDriveGain, i));
+    }
 
     midPeak.process<NumChannels> (wet, n);
     topLowPass.process<NumChannels> (wet, n);
@@ -582,16 +588,22 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
     }
 
     for (int c = 0; c < NumChannels; ++c)
+    {
+        float* w = wet[c];
         for (int i = 0; i < n; ++i)
-            wet[c][i] = wet[c][i] * k.get (ctlLevel, i) * k.get (ctlDriveComp, i) * dsp::pedalTrim;
+            w[i] = w[i] * k.get (ctlLevel, i) * k.get (ctlDriveComp, i) * dsp::pedalTrim;
+    }
 
     if (Controls::ramping || k.get (ctlPlacement, 0) > weightEpsilon)
         userFiltersPost.process<NumChannels> (wet, n, hpfAt, lpfAt, control (ctlHpfOn), control (ctlLpfOn),
                                               control (ctlPlacement));
 
     for (int c = 0; c < NumChannels; ++c)
+    {
+        float* w = wet[c];
         for (int i = 0; i < n; ++i)
-            wet[c][i] *= k.get (ctlOutputGain, i);
+            w[i] *= k.get (ctlOutputGain, i);
+    }
 
     limiter.process<NumChannels> (wet, n, control (ctlReleaseCoef), control (ctlChannelLink), control (ctlLimiterOn));
     phaseDelay.process<NumChannels> (wet, n, control (ctlDelay), control (ctlPolarity));

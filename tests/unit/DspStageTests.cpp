@@ -1,6 +1,7 @@
 // The chain's stage classes on their own: curves, ramps, filters against the framework's own, limiter, delay.
 
 #include "processor/dsp/BiquadStage.h"
+#include "processor/dsp/FastTanh.h"
 #include "processor/dsp/GainCurves.h"
 #include "processor/dsp/LinearRamp.h"
 #include "processor/dsp/OutputLimiter.h"
@@ -219,4 +220,19 @@ TEST (PhaseDelay, FractionalDelayInterpolatesLinearly)
     float* one[1] = { mono.data() };
     delay.process<1> (one, 3, [] (int) { return 0.0f; }, [] (int) { return 1.0f; });
     EXPECT_EQ (mono, (std::vector<float> { 0.25f, -0.5f, 0.75f }));
+}
+
+TEST (FastTanh, StaysWithinAFewFloatStepsOfTheLibrary)
+{
+    float worst = 0.0f;
+
+    for (float x = -12.0f; x <= 12.0f; x += 0.000731f)
+        worst = std::max (worst, std::abs (fastTanh (x) - std::tanh (x)));
+
+    EXPECT_LT (worst, 3.0e-7f);
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
+    EXPECT_EQ (fastTanh (9.5f), 1.0f);
+    EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
+    EXPECT_EQ (fastTanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_NEAR (fastTanh (1.0e-6f), 1.0e-6f, 1.0e-12f);
 }
