@@ -114,7 +114,9 @@ private:
     {
         ctlInputGain, ctlOutputGain, ctlMix, ctlBypass, ctlLevel, ctlDriveGain, ctlDriveComp,
         ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn, ctlLpfOn, ctlPlacement,
-        ctlLimiterOn, ctlReleaseCoef, ctlChannelLink, ctlDelay, ctlPolarity, numControls
+        ctlLimiterOn, ctlReleaseCoef, ctlChannelLink, ctlDelay, ctlPolarity, numControls,
+        // Scratch rows of a ramping block for the two cutoffs.
+        rowHpfCutoff = numControls, rowLpfCutoff, numControlRows
     };
 
     using Ramp = nolSig::dsp::LinearRamp;
@@ -172,7 +174,7 @@ private:
     // Per-sample control values of a ramping block, the user filter coefficients per sample, and the dry copy;
     // sized in prepareToPlay.
     std::vector<float> controlStorage;
-    std::vector<nolSig::dsp::TptFilter::Coefficients> hpfCoefficientStorage, lpfCoefficientStorage;
+    std::vector<nolSig::dsp::CoefficientSegment> coefficientSegments;
     std::vector<float> dryStorage;
     // ------------------------------------------------------------------------------ end of signal chain
 

@@ -44,26 +44,25 @@ float delayInSamples (float ms, float rate, int maximum) noexcept
     return std::fmin ((float) maximum, d * 0.001f * rate);
 }
 
+// The control values of a block: one per control (constant path) or one row per control (ramping path), with
+// the user filter coefficient segments.
 struct ConstantControls
 {
     float values[32] {};
-    dsp::TptFilter::Coefficients hpf, lpf;
+    const dsp::CoefficientSegment* segments = nullptr;
+    int numSegments = 0;
 
     float get (int k, int) const noexcept { return values[k]; }
-    const dsp::TptFilter::Coefficients& hpfAt (int) const noexcept { return hpf; }
-    const dsp::TptFilter::Coefficients& lpfAt (int) const noexcept { return lpf; }
     static constexpr bool ramping = false;
 };
 
 struct RampedControls
 {
     const float* values[32] {};
-    const dsp::TptFilter::Coefficients* hpf = nullptr;
-    const dsp::TptFilter::Coefficients* lpf = nullptr;
+    const dsp::CoefficientSegment* segments = nullptr;
+    int numSegments = 0;
 
     float get (int k, int i) const noexcept { return values[k][i]; }
-    const dsp::TptFilter::Coefficients& hpfAt (int i) const noexcept { return hpf[i]; }
-    const dsp::TptFilter::Coefficients& lpfAt (int i) const noexcept { return lpf[i]; }
     static constexpr bool ramping = true;
 };
 } // namespace
@@ -185,9 +184,8 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     voicingVintage = false;
     updateVoicingFilters (rateF, true);
 
-    controlStorage.assign ((size_t) numControls * (size_t) blockSize, 0.0f);
-    hpfCoefficientStorage.assign ((size_t) blockSize, {});
-    lpfCoefficientStorage.assign ((size_t) blockSize, {});
+    controlStorage.assign ((size_t) numControlRows * (size_t) blockSize, 0.0f);
+    coefficientSegments.assign ((size_t) blockSize + 1, {});
     dryStorage.assign (2 * (size_t) blockSize, 0.0f);
 
     preparedBlockSize.store (blockSize);
@@ -448,60 +446,58 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
             controls.values[ctlChannelLink] = 1.0f;
 
         updateUserFilterCoefficients (hpfCutoffRamp.getCurrentValue(), lpfCutoffRamp.getCurrentValue(), false);
-        controls.hpf = hpfCoefficients;
-        controls.lpf = lpfCoefficients;
-
+        coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients };
+        controls.segments = coefficientSegments.data();
+        controls.numSegments = 1;
         run (controls);
     }
     else
     {
         RampedControls controls;
         float* storage = controlStorage.data();
-
-        for (int k = 0; k < numControls; ++k)
-            controls.values[k] = storage + (size_t) k * (size_t) stride;
-
-        auto* hpfPerSample = hpfCoefficientStorage.data();
-        auto* lpfPerSample = lpfCoefficientStorage.data();
+        auto row = [storage, stride] (int k) { return storage + (size_t) k * (size_t) stride; };
 
         for (int k = 0; k < numControls; ++k)
         {
-            float* values = storage + (size_t) k * (size_t) stride;
-            auto& ramp = *ramps[k];
+            controls.values[k] = row (k);
 
             if (k == ctlChannelLink && numChannels < 2)
-                std::fill (values, values + n, 1.0f);
+                std::fill (row (k), row (k) + n, 1.0f);
             else
-                ramp.fill (values, n);
+                ramps[k]->fill (row (k), n);
         }
+
+        // Coefficients follow a moving cutoff every 32 samples, and once more on the sample where its ramp ends.
+        auto lastStepIn = [n] (const Ramp& r) { return r.isSmoothing() && r.getRemainingSteps() <= n ? r.getRemainingSteps() - 1 : -1; };
+        const int hpfEnds = lastStepIn (hpfCutoffRamp);
+        const int lpfEnds = lastStepIn (lpfCutoffRamp);
+        const float* hpfCutoffs = row (rowHpfCutoff);
+        const float* lpfCutoffs = row (rowLpfCutoff);
+        hpfCutoffRamp.fill (row (rowHpfCutoff), n);
+        lpfCutoffRamp.fill (row (rowLpfCutoff), n);
+
+        auto* segments = coefficientSegments.data();
+        segments[0] = { 0, hpfCoefficients, lpfCoefficients };
+        int numSegments = 1;
 
         for (int i = 0; i < n; ++i)
         {
-            // Coefficients follow a moving cutoff every 32 samples, and once more where its ramp ends.
-            const bool hpfWasMoving = hpfCutoffRamp.isSmoothing();
-            const bool lpfWasMoving = lpfCutoffRamp.isSmoothing();
-            const float hpfCutoff = hpfCutoffRamp.getNextValue();
-            const float lpfCutoff = lpfCutoffRamp.getNextValue();
-            const bool finished = (hpfWasMoving && ! hpfCutoffRamp.isSmoothing())
-                                  || (lpfWasMoving && ! lpfCutoffRamp.isSmoothing());
+            const bool finished = i == hpfEnds || i == lpfEnds;
 
             if (filterUpdateCountdown > 0 && ! finished)
             {
                 --filterUpdateCountdown;
-            }
-            else
-            {
-                updateUserFilterCoefficients (hpfCutoff, lpfCutoff, finished);
-                filterUpdateCountdown = userFilterCadence - 1;
+                continue;
             }
 
-            hpfPerSample[i] = hpfCoefficients;
-            lpfPerSample[i] = lpfCoefficients;
+            updateUserFilterCoefficients (hpfCutoffs[i], lpfCutoffs[i], finished);
+            filterUpdateCountdown = userFilterCadence - 1;
+            numSegments = i == 0 ? 0 : numSegments;
+            segments[numSegments++] = { i, hpfCoefficients, lpfCoefficients };
         }
 
-        controls.hpf = hpfPerSample;
-        controls.lpf = lpfPerSample;
-
+        controls.segments = segments;
+        controls.numSegments = numSegments;
         run (controls);
     }
 
@@ -546,11 +542,9 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
         blockInputPeak = peak;
     }
 
-    auto hpfAt = [&k] (int i) -> const dsp::TptFilter::Coefficients& { return k.hpfAt (i); };
-    auto lpfAt = [&k] (int i) -> const dsp::TptFilter::Coefficients& { return k.lpfAt (i); };
 
     if (Controls::ramping || 1.0f - k.get (ctlPlacement, 0) > weightEpsilon)
-        userFiltersPre.process<NumChannels> (wet, n, hpfAt, lpfAt, control (ctlHpfOn), control (ctlLpfOn),
+        userFiltersPre.process<NumChannels> (wet, n, k.segments, k.numSegments, control (ctlHpfOn), control (ctlLpfOn),
                                              [&k] (int i) { return 1.0f - k.get (ctlPlacement, i); });
 
     modeHighPass.process<NumChannels> (wet, n);
@@ -595,7 +589,7 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
     }
 
     if (Controls::ramping || k.get (ctlPlacement, 0) > weightEpsilon)
-        userFiltersPost.process<NumChannels> (wet, n, hpfAt, lpfAt, control (ctlHpfOn), control (ctlLpfOn),
+        userFiltersPost.process<NumChannels> (wet, n, k.segments, k.numSegments, control (ctlHpfOn), control (ctlLpfOn),
                                               control (ctlPlacement));
 
     for (int c = 0; c < NumChannels; ++c)

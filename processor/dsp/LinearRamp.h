@@ -46,6 +46,7 @@ public:
     float getCurrentValue() const noexcept { return current; }
     float getTargetValue() const noexcept { return target; }
     int getRampLength() const noexcept { return stepsToTarget; }
+    int getRemainingSteps() const noexcept { return countdown; }
 
     float getNextValue() noexcept
     {
