@@ -107,9 +107,10 @@ public:
     // Seconds of a monotonic clock; tests replace it before processing starts.
     std::function<double()> meterClock { [] { return juce::Time::getMillisecondCounterHiRes() / 1000.0; } };
 
+private:
+    // While a cutoff ramps, the user filter coefficients follow it every this many samples.
     static constexpr int userFilterCadence = 32;
 
-private:
     enum ControlIndex
     {
         ctlInputGain, ctlOutputGain, ctlMix, ctlBypass, ctlLevel, ctlDriveGain, ctlDriveComp,
@@ -121,7 +122,7 @@ private:
 
     using Ramp = nolSig::dsp::LinearRamp;
 
-    // Filled by the slot engineers: seeds empty slot state blocks on the first prepare.
+    // Seeds empty A/B slot state blocks from the live parameters on the first prepare; empty until slots exist.
     void seedSlotBlocksIfNeeded();
 
     void processPiece (juce::AudioBuffer<float>& buffer, int numChannels, double rate);
@@ -171,7 +172,7 @@ private:
 
     nolSig::dsp::MeterBallistics meterBallistics;
 
-    // Per-sample control values of a ramping block, the user filter coefficients per sample, and the dry copy;
+    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
     // sized in prepareToPlay.
     std::vector<float> controlStorage;
     std::vector<nolSig::dsp::CoefficientSegment> coefficientSegments;
