@@ -508,8 +508,12 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
     }
 
     limiter.endBlock();
+
+    // Recursive state that an overflowing sample made non-finite would otherwise poison every later block.
     userFiltersPre.resetNonFiniteState();
     userFiltersPost.resetNonFiniteState();
+    for (auto* stage : { &modeHighPass, &midPeak, &topLowPass, &toneLowPass, &bitePresence })
+        stage->resetIfNonFinite();
 
     finishBlock (rate, n, inputPeakOfBlock, outputPeakOfBlock);
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cmath>
 
 namespace nolSig::dsp
 {
@@ -29,6 +30,17 @@ public:
     void reset() noexcept
     {
         s1[0] = s1[1] = s2[0] = s2[1] = 0.0f;
+    }
+
+    // A state that has gone non-finite (an overflowing input) is cleared, so the filter does not stay silent or
+    // NaN for good; true when that happened.
+    bool resetIfNonFinite() noexcept
+    {
+        if (std::isfinite (s1[0] + s1[1] + s2[0] + s2[1]))
+            return false;
+
+        reset();
+        return true;
     }
 
     float processSample (int channel, float x) noexcept

@@ -36,16 +36,11 @@ public:
     // A state that has gone non-finite is cleared; true when that happened.
     bool resetIfNonFinite() noexcept
     {
-        for (int c = 0; c < 2; ++c)
-        {
-            if (! std::isfinite (s1[c]) || ! std::isfinite (s2[c]))
-            {
-                reset();
-                return true;
-            }
-        }
+        if (std::isfinite (s1[0] + s1[1] + s2[0] + s2[1]))
+            return false;
 
-        return false;
+        reset();
+        return true;
     }
 
     // One sample through a state held by the caller (the section keeps both filters' state in locals).

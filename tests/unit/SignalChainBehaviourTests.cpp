@@ -254,3 +254,30 @@ TEST (SignalChain, FourChannelBuffersLeaveTheExtraChannelsAlone)
             ASSERT_EQ (buffer.getSample (c, i), original.getSample (c, i));
     EXPECT_GT (std::abs (buffer.getSample (0, 200) - original.getSample (0, 200)), 1.0e-3f);
 }
+
+TEST (SignalChain, AnOverflowingBlockDoesNotPoisonLaterBlocks)
+{
+    // +30 dB on samples near the largest float overflows to infinity inside the chain; the filters, active or not,
+    // must recover, and switching an inactive filter on afterwards must not bring back stale non-finite state.
+    for (float placementValue : { 0.0f, 1.0f })
+    {
+        Rig rig (with ({ { inputGain, 30 }, { placement, placementValue }, { limiter, 1 } }));
+        auto hot = makeSignal (2, 256, 48000.0);
+        for (auto& ch : hot)
+            for (size_t i = 0; i < ch.size(); i += 3)
+                ch[i] = 3.0e38f;
+        rig.run (hot);
+
+        applySettings (rig.processor, with ({ { inputGain, 0 }, { placement, placementValue }, { limiter, 1 }, { hpfHz, 150 }, { lpfHz, 5000 } }));
+        const auto after = rig.run (makeSignal (2, 9600, 48000.0));
+
+        for (const auto& ch : after)
+            for (size_t i = 256; i < ch.size(); ++i)
+                ASSERT_TRUE (std::isfinite (ch[i]) && std::abs (ch[i]) < 1.0f) << "placement " << placementValue << " sample " << i;
+
+        // And it sounds like a processor that never saw the overflow.
+        Rig fresh (with ({ { inputGain, 0 }, { placement, placementValue }, { limiter, 1 }, { hpfHz, 150 }, { lpfHz, 5000 } }));
+        const auto clean = fresh.run (makeSignal (2, 9600, 48000.0));
+        EXPECT_NEAR (after[0][9000], clean[0][9000], 1.0e-3f);
+    }
+}
