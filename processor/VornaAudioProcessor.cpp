@@ -62,6 +62,9 @@ VornaAudioProcessor::VornaAudioProcessor()
                                                  juce::File(), &slotOperationMutex);
     presetStore->loadDefaultPreset();
 
+    lastDecayTime = meterClock();
+    lastBlockTime.store (lastDecayTime);
+
     poller.startTimer (pollerIntervalMs);
     startTimer (processorTimerIntervalMs);
 }
@@ -114,30 +117,12 @@ bool VornaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 }
 
 //==============================================================================
-void VornaAudioProcessor::prepareToPlay (double, int samplesPerBlock)
-{
-    seedSlotBlocksIfNeeded();
-    preparedBlockSize.store (juce::jmax (1, samplesPerBlock), std::memory_order_relaxed);
-}
-
 void VornaAudioProcessor::releaseResources()
 {
     preparedBlockSize.store (0, std::memory_order_relaxed);
     poller.pending.store (false);
     cancelPendingUpdate();
     uiRefreshPending.store (false);
-}
-
-void VornaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-}
-
-void VornaAudioProcessor::timerCallback()
-{
 }
 
 //==============================================================================

@@ -6,12 +6,20 @@
 #include "SpinLock.h"
 #include "StateSlot.h"
 #include "StateSwapGuard.h"
+#include "dsp/BiquadStage.h"
+#include "dsp/LinearRamp.h"
+#include "dsp/MeterBallistics.h"
+#include "dsp/OutputLimiter.h"
+#include "dsp/PhaseDelay.h"
+#include "dsp/UserFilterSection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <functional>
+#include <limits>
 #include <vector>
 
 class VornaAudioProcessor final : public juce::AudioProcessor,
@@ -78,6 +86,100 @@ public:
 
     // Prepared block size; 0 while released.
     std::atomic<int> preparedBlockSize { 0 };
+
+
+    //==============================================================================
+    // Signal chain and meters (VornaAudioProcessorAudio.cpp) ------------------------
+public:
+    float getBiteSaturationScale() const noexcept;
+    float getDriveSaturationScale() const noexcept;
+
+    // Written by the editor's tuning panel; read once per block.
+    std::atomic<float> biteSaturationScale { 2.5f };
+    std::atomic<float> driveSaturationScale { 7.5f };
+
+    // Meter display positions (0..1) and the peaks behind them; read by the editor at any time.
+    std::atomic<float> inputMeterPosition { 0.0f };
+    std::atomic<float> outputMeterPosition { 0.0f };
+    std::atomic<float> inputPeak { 0.0f };
+    std::atomic<float> outputPeak { 0.0f };
+    std::atomic<double> lastBlockTime { 0.0 };
+    double lastDecayTime = 0.0;
+    std::atomic<bool> transportActive { false };
+
+    // The idle fall of the meters; run by the processor's 16 ms timer.
+    void decayMetersWhenIdle();
+
+    // Seconds of a monotonic clock; tests replace it before processing starts.
+    std::function<double()> meterClock { [] { return juce::Time::getMillisecondCounterHiRes() / 1000.0; } };
+
+private:
+    // While a cutoff ramps, the user filter coefficients follow it every this many samples.
+    static constexpr int userFilterCadence = 32;
+
+    enum ControlIndex
+    {
+        ctlInputGain, ctlOutputGain, ctlMix, ctlBypass, ctlLevel, ctlDriveGain, ctlDriveComp,
+        ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn, ctlLpfOn, ctlPlacement,
+        ctlLimiterOn, ctlReleaseCoef, ctlChannelLink, ctlDelay, ctlPolarity, numControls,
+        // Scratch rows of a ramping block for the two cutoffs.
+        rowHpfCutoff = numControls, rowLpfCutoff, numControlRows
+    };
+
+    using Ramp = nolSig::dsp::LinearRamp;
+
+    void processPiece (juce::AudioBuffer<float>& buffer, int numChannels, double rate);
+    void processSwapPath (juce::AudioBuffer<float>& buffer, int numChannels);
+    void setBlockTargets (int numChannels, float rate);
+    void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
+    void updateVoicingFilters (float sampleRate, bool force) noexcept;
+    void finishBlock (double rate, int numSamples, float blockInputPeak, float blockOutputPeak) noexcept;
+    bool anyRampMoving (int numChannels) const noexcept;
+    template <int NumChannels, typename Controls>
+    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls,
+                   float& blockInputPeak, float& blockOutputPeak) noexcept;
+    float readParameter (int index, float fallback) const noexcept;
+    int readChoice (int index, int lastIndex) const noexcept;
+    bool readSwitch (int index) const noexcept;
+    double now() const;
+
+    double preparedSampleRate = 44100.0;
+
+    nolSig::dsp::UserFilterSection userFiltersPre, userFiltersPost;
+    nolSig::dsp::TptFilter::Coefficients hpfCoefficients, lpfCoefficients;
+    float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
+    int filterUpdateCountdown = 0;
+
+    nolSig::dsp::BiquadStage modeHighPass, midPeak, topLowPass, toneLowPass, bitePresence;
+    float voicingSampleRate = std::numeric_limits<float>::quiet_NaN();
+    float voicingTone = std::numeric_limits<float>::quiet_NaN();
+    bool voicingVintage = false;
+
+    // Conversion caches: NaN until the first block computes them.
+    static constexpr float unset = std::numeric_limits<float>::quiet_NaN();
+    float cachedInputDb = unset, cachedInputGain = 1.0f, cachedOutputDb = unset, cachedOutputGain = 1.0f;
+    float cachedLevelDb = unset, cachedLevelGain = 1.0f;
+    float cachedDrive = unset, cachedDriveScale = unset, cachedDriveGain = 1.0f, cachedDriveComp = 1.0f;
+    float cachedBite = unset, cachedBiteScale = unset;
+    float cachedBiteAmount = 0.0f, cachedBiteDrive = 1.0f, cachedBiteNorm = 1.0f, cachedBiteMix = 0.0f;
+
+    Ramp inputGainRamp, outputGainRamp, mixRamp, bypassRamp, levelRamp, driveGainRamp, driveCompRamp,
+        biteAmountRamp, biteDriveRamp, biteNormRamp, biteMixRamp, hpfCutoffRamp, lpfCutoffRamp, hpfOnRamp,
+        lpfOnRamp, placementRamp;
+    Ramp limiterOnRamp, releaseCoefRamp, channelLinkRamp, delayRamp, polarityRamp;
+
+    nolSig::dsp::OutputLimiter limiter;
+    nolSig::dsp::PhaseDelay phaseDelay;
+    int maxDelaySamples = 0;
+
+    nolSig::dsp::MeterBallistics meterBallistics;
+
+    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
+    // sized in prepareToPlay.
+    std::vector<float> controlStorage;
+    std::vector<nolSig::dsp::CoefficientSegment> coefficientSegments;
+    std::vector<float> dryStorage;
+    // ------------------------------------------------------------------------------ end of signal chain
 
 private:
     void timerCallback() override;

@@ -278,3 +278,125 @@ TEST_F (HostLevel, ProjectStateSavedFromOneInstanceRestoresAnother)
 
     first.releaseResources();
 }
+
+namespace
+{
+double rmsOf (const juce::AudioBuffer<float>& b, int from)
+{
+    double sum = 0.0;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = from; i < b.getNumSamples(); ++i)
+            sum += (double) b.getSample (c, i) * b.getSample (c, i);
+    return std::sqrt (sum / (b.getNumChannels() * (b.getNumSamples() - from)));
+}
+
+// Sets a parameter from its text, as a host's automation would, and lets one short block carry it in.
+void setFromText (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& p, const juce::String& text)
+{
+    p.setValueNotifyingHost (p.getValueForText (text));
+    juce::AudioBuffer<float> silence (plugin.getTotalNumOutputChannels(), 16);
+    silence.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (silence, midi);
+}
+
+juce::AudioBuffer<float> runThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input)
+{
+    juce::AudioBuffer<float> out (input);
+    vornaHost::processInBlocks (plugin, out, 512);
+    return out;
+}
+} // namespace
+
+TEST_F (HostLevel, SineAndNoiseComeOutAtTheLevelsTheControlsSet)
+{
+    auto& plugin = *loaded.instance;
+    plugin.setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+    const auto input = vornaHost::makeTestSignal (2, 48000.0, 0.5);
+    const int settled = 4800;
+
+    // The pedal at its defaults: driven, finite, below full scale and well above silence.
+    const auto driven = runThrough (plugin, input);
+    const auto stats = vornaHost::measure (driven);
+    EXPECT_TRUE (stats.allFinite);
+    EXPECT_LT (stats.peak, 1.0f);
+    EXPECT_GT (rmsOf (driven, settled), 0.05);
+
+    // Output -6 dB halves the level exactly (the chain after the output gain is linear with the limiter off).
+    setFromText (plugin, *parameterNamed ("Output"), "-6.0206");
+    const auto quieter = runThrough (plugin, input);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (rmsOf (quieter, settled) / rmsOf (driven, settled)), -6.0206, 0.05);
+
+    // The limiter holds a +24 dB output below its ceiling.
+    setFromText (plugin, *parameterNamed ("Output"), "24");
+    setFromText (plugin, *parameterNamed ("Limiter Mode"), "Safe");
+    const auto limited = runThrough (plugin, input);
+    float peakAfterFade = 0.0f;
+    for (int c = 0; c < 2; ++c)
+        peakAfterFade = std::max (peakAfterFade, limited.getMagnitude (c, settled, limited.getNumSamples() - settled));
+    EXPECT_LE (peakAfterFade, 0.99965466f);
+    EXPECT_GT (peakAfterFade, 0.99f);
+
+    // Global Mix 0 gives the input back untouched.
+    setFromText (plugin, *parameterNamed ("Global Mix"), "0");
+    const auto dry = runThrough (plugin, input);
+    for (int c = 0; c < 2; ++c)
+        for (int i = settled; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (dry.getSample (c, i), input.getSample (c, i));
+
+    plugin.releaseResources();
+}
+
+TEST_F (HostLevel, BypassGivesTheInputBackAfterItsFade)
+{
+    auto& plugin = *loaded.instance;
+    plugin.setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+    setFromText (plugin, *parameterNamed ("Drive"), "9");
+    const auto input = vornaHost::makeTestSignal (2, 48000.0, 0.3);
+
+    // VORNA's own Bypass fades over 0.02 s; after it, the output is the input.
+    setFromText (plugin, *parameterNamed ("Bypass"), "On");
+    auto out = runThrough (plugin, input);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 960; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (out.getSample (c, i), input.getSample (c, i)) << c << " " << i;
+
+    // The host's bypass switch passes the input straight through.
+    setFromText (plugin, *parameterNamed ("Bypass"), "Off");
+    auto* hostBypass = plugin.getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+    hostBypass->setValueNotifyingHost (1.0f);
+    out = runThrough (plugin, input);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (out.getSample (c, i), input.getSample (c, i)) << c << " " << i;
+
+    hostBypass->setValueNotifyingHost (0.0f);
+    plugin.releaseResources();
+}
+
+TEST_F (HostLevel, ReportsNoLatencyAndAnswersAnImpulseAtOnce)
+{
+    auto& plugin = *loaded.instance;
+    plugin.setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (plugin.getLatencySamples(), 0);
+    EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
+    setFromText (plugin, *parameterNamed ("Limiter Mode"), "Aggro");
+
+    juce::AudioBuffer<float> impulse (2, 2048);
+    impulse.clear();
+    impulse.setSample (0, 700, 0.5f);
+    impulse.setSample (1, 700, 0.5f);
+    vornaHost::processInBlocks (plugin, impulse, 512);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_EQ (impulse.getMagnitude (c, 0, 700), 0.0f);
+        EXPECT_GT (std::abs (impulse.getSample (c, 700)), 1.0e-4f);
+    }
+
+    plugin.releaseResources();
+}

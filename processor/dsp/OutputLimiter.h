@@ -1,0 +1,119 @@
+#pragma once
+
+#include "GainCurves.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+namespace nolSig::dsp
+{
+// Sample-by-sample peak limiter without look-ahead: instant attack, one-pole release, a hard ceiling behind the
+// gain. Three gains run side by side (left, right, linked) so that a channel-mode crossfade blends two live
+// limiters; the on weight crossfades between the unlimited and the limited sample.
+class OutputLimiter
+{
+public:
+    OutputLimiter() = default;
+
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    float gainLinked = 1.0f;
+    int mode = 0;
+    bool dualMonoActive = false;
+    bool active = false;
+
+    void prepare (int newMode, bool dualMono) noexcept
+    {
+        gainLeft = gainRight = gainLinked = 1.0f;
+        mode = newMode;
+        dualMonoActive = dualMono;
+        active = false;
+    }
+
+    // Stereo channel-mode switch: the linked gain takes the smaller per-channel gain, the per-channel gains take
+    // the linked one; a non-finite gain restarts from 1.
+    void handOver (bool dualMono) noexcept
+    {
+        if (dualMono == dualMonoActive)
+            return;
+
+        for (auto* g : { &gainLeft, &gainRight, &gainLinked })
+            if (! std::isfinite (*g))
+                *g = 1.0f;
+
+        if (dualMono)
+            gainLeft = gainRight = gainLinked;
+        else
+            gainLinked = std::fmin (gainLeft, gainRight);
+
+        dualMonoActive = dualMono;
+    }
+
+    // After a block in which the limiter was inactive it restarts from unity.
+    void endBlock() noexcept
+    {
+        if (! active)
+            gainLeft = gainRight = gainLinked = 1.0f;
+    }
+
+    static float targetGain (float x) noexcept
+    {
+        const float a = std::abs (x);
+        return a > limiterThreshold ? limiterThreshold / a : 1.0f;
+    }
+
+    static float step (float g, float target, float c) noexcept
+    {
+        return g > target ? target : (1.0f - c) * target + c * g;
+    }
+
+    static float clampToCeiling (float v) noexcept
+    {
+        return v < -limiterCeiling ? -limiterCeiling : (v > limiterCeiling ? limiterCeiling : v);
+    }
+
+    void processSample (float& left, float& right, bool stereo, float c, float w, float m) noexcept
+    {
+        if (! active)
+            return;
+
+        if (! stereo)
+        {
+            gainLeft = step (gainLeft, targetGain (left), c);
+            left = (clampToCeiling (left * gainLeft) - left) * m + left;
+            return;
+        }
+
+        const float tL = targetGain (left);
+        const float tR = targetGain (right);
+        gainLeft = step (gainLeft, tL, c);
+        gainRight = step (gainRight, tR, c);
+        gainLinked = step (gainLinked, std::abs (left) > std::abs (right) ? tL : tR, c);
+
+        const float limitedL = clampToCeiling (left * gainLeft);
+        const float limitedR = clampToCeiling (right * gainRight);
+        left = (clampToCeiling (left * gainLinked) * (1.0f - w) + limitedL * w - left) * m + left;
+        right = (clampToCeiling (right * gainLinked) * (1.0f - w) + limitedR * w - right) * m + right;
+    }
+
+    template <int NumChannels, typename Release, typename Link, typename On>
+    void process (float* const* data, int numSamples, Release release, Link link, On on) noexcept
+    {
+        if (! active)
+            return;
+
+        float dummy = 0.0f;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float w = NumChannels == 2 ? link (i) : 1.0f;
+            w = w < 0.0f ? 0.0f : (w > 1.0f ? 1.0f : w);
+            processSample (data[0][i], NumChannels == 2 ? data[1][i] : dummy, NumChannels == 2, release (i), w, on (i));
+        }
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputLimiter)
+};
+} // namespace nolSig::dsp

@@ -1,0 +1,238 @@
+// The chain's stage classes on their own: curves, ramps, filters against the framework's own, limiter, delay.
+
+#include "processor/dsp/BiquadStage.h"
+#include "processor/dsp/FastTanh.h"
+#include "processor/dsp/GainCurves.h"
+#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/OutputLimiter.h"
+#include "processor/dsp/PhaseDelay.h"
+#include "processor/dsp/TptFilter.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <gtest/gtest.h>
+
+using namespace nolSig::dsp;
+
+TEST (GainCurves, KnownPoints)
+{
+    EXPECT_NEAR (driveGainFromKnob (0.0f, 7.5f), 3.0f, 1.0e-5f);
+    EXPECT_NEAR (driveGainFromKnob (5.0f, 7.5f), 18.04f, 5.0e-3f); // 18.0375
+    EXPECT_NEAR (driveGainFromKnob (10.0f, 7.5f), 135.0f, 1.0e-3f);
+    EXPECT_NEAR (driveBaseGain (5.0f), 6.5f, 1.0e-6f);
+    EXPECT_NEAR (driveCompensationGain (10.0f), 0.31622777f, 1.0e-7f);
+    EXPECT_NEAR (driveCompensationGain (5.0f), 0.56234133f, 1.0e-7f);
+
+    const float amount = biteAmountFromKnob (5.0f);
+    EXPECT_FLOAT_EQ (amount, 0.5f);
+    EXPECT_FLOAT_EQ (biteDriveFromAmount (amount, 2.5f), 1.4375f);
+    EXPECT_NEAR (biteNormFromDrive (1.4375f), 0.83405766f, 1.0e-7f);
+    EXPECT_FLOAT_EQ (biteMixFromAmount (amount, 2.5f), 0.25f);
+    EXPECT_FLOAT_EQ (biteMixFromAmount (1.0f, 20.0f), 1.0f);
+
+    EXPECT_FLOAT_EQ (biteClipShape (3.0f), 1.0f);
+    EXPECT_FLOAT_EQ (biteClipShape (-50.0f), -1.0f);
+    EXPECT_FLOAT_EQ (biteClipShape (0.0f), 0.0f);
+
+    EXPECT_EQ (decibelsToGain (-100.0f), 0.0f);
+    EXPECT_NEAR (decibelsToGain (-99.0f), 1.1220185e-5f, 1.0e-10f);
+    EXPECT_NEAR (limiterThreshold, 0.99884939f, 1.0e-7f);
+    EXPECT_NEAR (limiterCeiling, 0.99965465f, 1.0e-7f);
+    EXPECT_NEAR (limiterReleaseCoefficient (1, 44100.0f), 0.99984884f, 1.0e-7f);
+    EXPECT_NEAR (limiterReleaseCoefficient (2, 44100.0f), 0.99773502f, 1.0e-7f);
+    EXPECT_EQ (limiterReleaseCoefficient (0, 44100.0f), limiterReleaseCoefficient (1, 44100.0f));
+}
+
+TEST (LinearRamp, BehavesLikeTheFrameworkSmoother)
+{
+    LinearRamp ramp;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> framework;
+    ramp.reset (881);
+    framework.reset (881);
+
+    const float targets[] = { 1.0f, 1.0f, -0.3f, 5.0f };
+    for (float t : targets)
+    {
+        ramp.setTargetValue (t);
+        framework.setTargetValue (t);
+
+        for (int i = 0; i < 500; ++i)
+        {
+            ASSERT_EQ (ramp.isSmoothing(), framework.isSmoothing());
+            ASSERT_NEAR (ramp.getNextValue(), framework.getNextValue(), 1.0e-6f);
+        }
+    }
+
+    // A block fill gives the same values as single steps, and lands exactly on the target.
+    LinearRamp stepped, filled;
+    stepped.reset (100);
+    filled.reset (100);
+    stepped.setTargetValue (2.0f);
+    filled.setTargetValue (2.0f);
+    std::vector<float> values (150);
+    filled.fill (values.data(), 150);
+
+    for (float v : values)
+        EXPECT_NEAR (v, stepped.getNextValue(), 4.0e-6f); // the fill does not accumulate rounding
+
+    EXPECT_EQ (values[99], 2.0f);
+    EXPECT_FALSE (filled.isSmoothing());
+}
+
+TEST (BiquadStage, MatchesTheFrameworkFilter)
+{
+    using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+    const std::array<float, 6> designs[] = {
+        Design::makeHighPass (48000.0, 300.0f, 0.7f),
+        Design::makeLowPass (8000.0, 3920.0f, 1.2f),
+        Design::makePeakFilter (192000.0, 2300.0f, 0.7f, 2.818383f),
+    };
+
+    for (const auto& d : designs)
+    {
+        BiquadStage stage;
+        stage.setCoefficients (d);
+        juce::dsp::IIR::Filter<float> reference (new juce::dsp::IIR::Coefficients<float> (d));
+        std::vector<float> a (1000), b (1000);
+
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = b[i] = std::sin (0.37f * (float) i) + (i == 10 ? 1.0f : 0.0f);
+
+        float* channels[1] = { a.data() };
+        stage.process<1> (channels, (int) a.size());
+
+        for (size_t i = 0; i < b.size(); ++i)
+            ASSERT_EQ (a[i], reference.processSample (b[i])) << i;
+    }
+}
+
+TEST (TptFilter, MatchesTheFrameworkStateVariableFilter)
+{
+    for (bool highPass : { true, false })
+    {
+        juce::dsp::StateVariableTPTFilter<float> reference;
+        reference.prepare ({ 44100.0, 64, 1 });
+        reference.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass : juce::dsp::StateVariableTPTFilterType::lowpass);
+        reference.setResonance (0.70710677f);
+        reference.setCutoffFrequency (1234.0f);
+
+        TptFilter filter;
+        const auto k = TptFilter::design (44100.0, 1234.0f, 0.70710677f);
+
+        for (int i = 0; i < 500; ++i)
+        {
+            const float x = std::sin (0.21f * (float) i);
+            const float y = highPass ? filter.processSample<true> (0, x, k) : filter.processSample<false> (0, x, k);
+            ASSERT_EQ (y, reference.processSample (0, x)) << i;
+        }
+    }
+}
+
+TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
+{
+    OutputLimiter limiter;
+    limiter.prepare (1, false);
+    limiter.active = true;
+    const float c = limiterReleaseCoefficient (1, 44100.0f);
+
+    float left = 2.0f, right = 0.0f;
+    limiter.processSample (left, right, false, c, 1.0f, 1.0f);
+    EXPECT_NEAR (limiter.gainLeft, 0.49942470f, 1.0e-7f);
+    EXPECT_NEAR (left, 0.99884939f, 1.0e-7f);
+
+    const float g = limiter.gainLeft;
+    for (int n = 1; n <= 1000; ++n)
+    {
+        float quiet = 0.1f;
+        limiter.processSample (quiet, right, false, c, 1.0f, 1.0f);
+        if (n % 250 == 0)
+            EXPECT_NEAR (limiter.gainLeft, 1.0f - (1.0f - g) * std::pow (c, (float) n), 2.0e-5f) << n;
+    }
+
+    // Inactive: nothing happens, and the end of the block restarts it from unity.
+    limiter.active = false;
+    float loud = 3.0f;
+    limiter.processSample (loud, right, false, c, 1.0f, 1.0f);
+    EXPECT_EQ (loud, 3.0f);
+    limiter.endBlock();
+    EXPECT_EQ (limiter.gainLeft, 1.0f);
+}
+
+TEST (OutputLimiter, LinkedAndDualMonoGainsAndTheirHandOver)
+{
+    const float c = limiterReleaseCoefficient (1, 48000.0f);
+
+    for (float link : { 0.0f, 1.0f })
+    {
+        OutputLimiter limiter;
+        limiter.prepare (1, link > 0.5f);
+        limiter.active = true;
+        float left = 2.0f, right = 0.5f;
+        limiter.processSample (left, right, true, c, link, 1.0f);
+
+        if (link > 0.5f)
+            EXPECT_FLOAT_EQ (right, 0.5f); // dual mono: the quiet channel keeps its level
+        else
+            EXPECT_NEAR (right, 0.5f * 0.49942470f, 1.0e-6f); // linked: both channels go down together
+        EXPECT_LE (std::abs (left), limiterCeiling);
+    }
+
+    OutputLimiter limiter;
+    limiter.prepare (1, false);
+    limiter.gainLinked = 0.6f;
+    limiter.handOver (true);
+    EXPECT_EQ (limiter.gainLeft, 0.6f);
+    EXPECT_EQ (limiter.gainRight, 0.6f);
+
+    limiter.gainLeft = 0.3f;
+    limiter.gainRight = std::numeric_limits<float>::quiet_NaN();
+    limiter.handOver (false);
+    EXPECT_EQ (limiter.gainLinked, 0.3f);
+    EXPECT_EQ (limiter.gainRight, 1.0f);
+}
+
+TEST (PhaseDelay, FractionalDelayInterpolatesLinearly)
+{
+    PhaseDelay delay;
+    delay.prepare ((int) std::ceil (44100.0f * 0.006f));
+    EXPECT_EQ (delay.getMaximumDelay(), 265);
+    EXPECT_FLOAT_EQ (delay.clampDelay (300.0f), 265.0f);
+    EXPECT_EQ (delay.clampDelay (std::numeric_limits<float>::quiet_NaN()), 0.0f);
+
+    // A ramp input delayed by 264.6 samples reads back as the ramp shifted by 264.6.
+    std::vector<float> left (600), right (600);
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = right[i] = (float) i;
+
+    float* channels[2] = { left.data(), right.data() };
+    const float d = 6.0f * 0.001f * 44100.0f;
+    delay.process<2> (channels, 600, [d] (int) { return d; }, [] (int) { return -1.0f; });
+
+    for (size_t i = 300; i < 600; ++i)
+    {
+        EXPECT_NEAR (left[i], -((float) i - 264.6f), 1.0e-3f);
+        EXPECT_EQ (left[i], right[i]);
+    }
+
+    // With no delay the popped sample is the one just pushed.
+    delay.reset();
+    std::vector<float> mono { 0.25f, -0.5f, 0.75f };
+    float* one[1] = { mono.data() };
+    delay.process<1> (one, 3, [] (int) { return 0.0f; }, [] (int) { return 1.0f; });
+    EXPECT_EQ (mono, (std::vector<float> { 0.25f, -0.5f, 0.75f }));
+}
+
+TEST (FastTanh, StaysWithinAFewFloatStepsOfTheLibrary)
+{
+    float worst = 0.0f;
+
+    for (float x = -12.0f; x <= 12.0f; x += 0.000731f)
+        worst = std::max (worst, std::abs (fastTanh (x) - std::tanh (x)));
+
+    EXPECT_LT (worst, 3.0e-7f);
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
+    EXPECT_EQ (fastTanh (9.5f), 1.0f);
+    EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
+    EXPECT_EQ (fastTanh (std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_NEAR (fastTanh (1.0e-6f), 1.0e-6f, 1.0e-12f);
+}
