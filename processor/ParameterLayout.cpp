@@ -277,11 +277,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     using FloatAttributes = juce::AudioParameterFloatAttributes;
     using BoolAttributes = juce::AudioParameterBoolAttributes;
 
-    const auto switchAttributes = BoolAttributes().withStringFromValueFunction (switchStringFromValue)
-                                                  .withValueFromStringFunction (switchValueFromString);
-    const auto gainAttributes = FloatAttributes().withLabel ("dB")
-                                                 .withStringFromValueFunction (gainStringFromValue)
-                                                 .withValueFromStringFunction (gainValueFromString);
+    const auto switchAttributes = BoolAttributes().withStringFromValueFunction (switchStringFromValue).withValueFromStringFunction (switchValueFromString);
+    const auto gainAttributes = FloatAttributes().withLabel ("dB").withStringFromValueFunction (gainStringFromValue).withValueFromStringFunction (gainValueFromString);
     const juce::NormalisableRange<float> gainRange { -30.0f, 30.0f };
 
     auto general = std::make_unique<juce::AudioProcessorParameterGroup> (
@@ -303,23 +300,15 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         makeParam<Choice> (ParamIds::limiterButton, "Limiter Mode", juce::StringArray { "Off", "Safe", "Aggro" }, 0),
         makeParam<Choice> (ParamIds::channelMode, "Channel Mode (ignored in mono)", juce::StringArray { "Stereo", "Dual Mono" }, 0),
         makeParam<Float> (ParamIds::hpfHz, "HPF", makeHpfRange(), 0.0f,
-                          FloatAttributes().withLabel ("Hz")
-                                           .withStringFromValueFunction (hpfStringFromValue)
-                                           .withValueFromStringFunction (hpfValueFromString)),
+                          FloatAttributes().withLabel ("Hz").withStringFromValueFunction (hpfStringFromValue).withValueFromStringFunction (hpfValueFromString)),
         makeParam<Float> (ParamIds::lpfHz, "LPF", makeLpfRange(), lpfOffHz,
-                          FloatAttributes().withLabel ("Hz")
-                                           .withStringFromValueFunction (lpfStringFromValue)
-                                           .withValueFromStringFunction (lpfValueFromString)),
+                          FloatAttributes().withLabel ("Hz").withStringFromValueFunction (lpfStringFromValue).withValueFromStringFunction (lpfValueFromString)),
         makeParam<Choice> (ParamIds::filterButton, "Filters Placement", juce::StringArray { "Pre Pedal", "Post Pedal" }, 0),
         makeParam<Bool> (ParamIds::wetPolarity, "Phase Flip", false, switchAttributes),
         makeParam<Float> (ParamIds::msDelayForPhase, "Delay (ms)", juce::NormalisableRange<float> { 0.0f, 6.0f, 0.01f, 1.0f }, 0.0f,
-                          FloatAttributes().withLabel ("ms")
-                                           .withStringFromValueFunction (delayStringFromValue)
-                                           .withValueFromStringFunction (delayValueFromString)),
+                          FloatAttributes().withLabel ("ms").withStringFromValueFunction (delayStringFromValue).withValueFromStringFunction (delayValueFromString)),
         makeParam<Float> (ParamIds::globalMix, "Global Mix", juce::NormalisableRange<float> { 0.0f, 100.0f }, 100.0f,
-                          FloatAttributes().withLabel ("%")
-                                           .withStringFromValueFunction (mixStringFromValue)
-                                           .withValueFromStringFunction (mixValueFromString)));
+                          FloatAttributes().withLabel ("%").withStringFromValueFunction (mixStringFromValue).withValueFromStringFunction (mixValueFromString)));
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::move (general), std::move (pedal), std::move (advanced));

@@ -29,8 +29,7 @@ juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::S
 
 bool isEmbeddedPresetResource (int index)
 {
-    return juce::String (BinaryData::resourceNameList[index]).endsWithIgnoreCase ("_nol")
-           && BinaryData::sourceFilenameList[index] != nullptr;
+    return juce::String (BinaryData::resourceNameList[index]).endsWithIgnoreCase ("_nol") && BinaryData::sourceFilenameList[index] != nullptr;
 }
 
 juce::String embeddedText (int index)
@@ -309,8 +308,7 @@ PresetSaveResult PresetStore::savePresetFile (const juce::File& file)
     if (! prepared.wasSaved())
         return prepared;
 
-    auto state = [this]
-    {
+    auto state = [this] {
         const auto lock = lockStateOperations();
         return parameterState.copyState();
     }();

@@ -68,8 +68,7 @@ struct FailureFlagPublisher
 
     ~FailureFlagPublisher()
     {
-        factoryPresetsUpdateFailed.store (result.missingResources > 0 || result.writeFailures > 0
-                                          || result.deleteFailures > 0 || ! result.manifestWritten);
+        factoryPresetsUpdateFailed.store (result.missingResources > 0 || result.writeFailures > 0 || result.deleteFailures > 0 || ! result.manifestWritten);
     }
 };
 } // namespace
@@ -101,8 +100,7 @@ bool isAcceptableShippedPath (const juce::String& normalisedPath)
 {
     const auto& p = normalisedPath;
 
-    if (! p.startsWith (juce::String (factoryFolderName) + "/") || p.endsWithChar ('/') || p.contains ("..")
-        || p.containsChar (':'))
+    if (! p.startsWith (juce::String (factoryFolderName) + "/") || p.endsWithChar ('/') || p.contains ("..") || p.containsChar (':'))
         return false;
 
     // "Factory/./Heat.nol" would name a shipped file under another spelling and get it deleted as stale.
@@ -111,13 +109,11 @@ bool isAcceptableShippedPath (const juce::String& normalisedPath)
 
 bool fileMatchesData (const juce::File& file, const void* bytes, size_t count)
 {
-    if (file.getFullPathName().isEmpty() || bytes == nullptr || count == 0 || ! file.existsAsFile()
-        || file.getSize() != (juce::int64) count)
+    if (file.getFullPathName().isEmpty() || bytes == nullptr || count == 0 || ! file.existsAsFile() || file.getSize() != (juce::int64) count)
         return false;
 
     juce::MemoryBlock content;
-    return platform::readRegularFile (file, count, content) && content.getSize() == count
-           && std::memcmp (content.getData(), bytes, count) == 0;
+    return platform::readRegularFile (file, count, content) && content.getSize() == count && std::memcmp (content.getData(), bytes, count) == 0;
 }
 
 bool writeDataToFile (const juce::File& file, const void* bytes, size_t count)
@@ -180,8 +176,7 @@ ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::v
         if (fileMatchesData (target, bytes.data, (size_t) bytes.size))
             continue;
 
-        if (! writeDataToFile (target, bytes.data, (size_t) bytes.size)
-            || ! fileMatchesData (target, bytes.data, (size_t) bytes.size))
+        if (! writeDataToFile (target, bytes.data, (size_t) bytes.size) || ! fileMatchesData (target, bytes.data, (size_t) bytes.size))
             ++result.writeFailures;
     }
 

@@ -9,7 +9,8 @@ class StateSwapGuard
 {
 public:
     StateSwapGuard (std::atomic<bool>* stateSwapActiveFlag, std::atomic<bool>* suppressTrackingFlag) noexcept
-        : stateSwapActive (stateSwapActiveFlag), suppressParameterTracking (suppressTrackingFlag)
+        : stateSwapActive (stateSwapActiveFlag)
+        , suppressParameterTracking (suppressTrackingFlag)
     {
         if (suppressParameterTracking != nullptr)
             suppressParameterTracking->store (true);

@@ -10,17 +10,17 @@ constexpr int processorTimerIntervalMs = 16;
 
 // Order of `rawParameterValues`.
 constexpr std::array<const char*, VornaAudioProcessor::numParameters> rawParameterOrder {
-    ParamIds::inputGain,   ParamIds::vornaDrive,    ParamIds::vornaTone,   ParamIds::vornaLevel,
-    ParamIds::vornaBite,   ParamIds::vornaMode,     ParamIds::outputGain,  ParamIds::bypassOn,
+    ParamIds::inputGain, ParamIds::vornaDrive, ParamIds::vornaTone, ParamIds::vornaLevel,
+    ParamIds::vornaBite, ParamIds::vornaMode, ParamIds::outputGain, ParamIds::bypassOn,
     ParamIds::limiterButton, ParamIds::channelMode, ParamIds::filterButton, ParamIds::hpfHz,
-    ParamIds::lpfHz,       ParamIds::wetPolarity,   ParamIds::msDelayForPhase, ParamIds::globalMix
+    ParamIds::lpfHz, ParamIds::wetPolarity, ParamIds::msDelayForPhase, ParamIds::globalMix
 };
 
 // The slot parameters: every parameter but bypass, in the order of slot baselines.
 constexpr std::array<const char*, VornaAudioProcessor::numSlotParameters> slotParameterOrder {
-    ParamIds::inputGain,   ParamIds::outputGain,    ParamIds::vornaDrive,  ParamIds::vornaLevel,
-    ParamIds::vornaTone,   ParamIds::vornaBite,     ParamIds::vornaMode,   ParamIds::limiterButton,
-    ParamIds::filterButton, ParamIds::hpfHz,        ParamIds::lpfHz,       ParamIds::wetPolarity,
+    ParamIds::inputGain, ParamIds::outputGain, ParamIds::vornaDrive, ParamIds::vornaLevel,
+    ParamIds::vornaTone, ParamIds::vornaBite, ParamIds::vornaMode, ParamIds::limiterButton,
+    ParamIds::filterButton, ParamIds::hpfHz, ParamIds::lpfHz, ParamIds::wetPolarity,
     ParamIds::msDelayForPhase, ParamIds::globalMix, ParamIds::channelMode
 };
 
@@ -39,9 +39,9 @@ ScopeExit (Action) -> ScopeExit<Action>;
 VornaAudioProcessor::VornaAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterState (*this, nullptr, "VORNAParamsV1", nolSig::params::createParameterLayout()),
-      poller ([this] { handleAsyncUpdate(); })
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , parameterState (*this, nullptr, "VORNAParamsV1", nolSig::params::createParameterLayout())
+    , poller ([this] { handleAsyncUpdate(); })
 {
     parameterState.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
@@ -56,10 +56,11 @@ VornaAudioProcessor::VornaAudioProcessor()
             parameterState.addParameterListener (slotParameterIds[i], this);
     }
 
-    presetStore = std::make_unique<PresetStore> (parameterState, "nolSig", "VORNA", &stateSwapActive,
-                                                 &suppressParameterTracking,
-                                                 [this] (const juce::String& tag) { onPresetLoaded (tag); },
-                                                 juce::File(), &slotOperationMutex);
+    presetStore = std::make_unique<PresetStore> (
+        parameterState, "nolSig", "VORNA", &stateSwapActive,
+        &suppressParameterTracking,
+        [this] (const juce::String& tag) { onPresetLoaded (tag); },
+        juce::File(), &slotOperationMutex);
     presetStore->loadDefaultPreset();
 
     lastDecayTime = meterClock();

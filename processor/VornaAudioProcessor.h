@@ -87,7 +87,6 @@ public:
     // Prepared block size; 0 while released.
     std::atomic<int> preparedBlockSize { 0 };
 
-
     //==============================================================================
     // Signal chain and meters (VornaAudioProcessorAudio.cpp) ------------------------
 public:
@@ -119,11 +118,30 @@ private:
 
     enum ControlIndex
     {
-        ctlInputGain, ctlOutputGain, ctlMix, ctlBypass, ctlLevel, ctlDriveGain, ctlDriveComp,
-        ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn, ctlLpfOn, ctlPlacement,
-        ctlLimiterOn, ctlReleaseCoef, ctlChannelLink, ctlDelay, ctlPolarity, numControls,
+        ctlInputGain,
+        ctlOutputGain,
+        ctlMix,
+        ctlBypass,
+        ctlLevel,
+        ctlDriveGain,
+        ctlDriveComp,
+        ctlBiteAmount,
+        ctlBiteDrive,
+        ctlBiteNorm,
+        ctlBiteMix,
+        ctlHpfOn,
+        ctlLpfOn,
+        ctlPlacement,
+        ctlLimiterOn,
+        ctlReleaseCoef,
+        ctlChannelLink,
+        ctlDelay,
+        ctlPolarity,
+        numControls,
         // Scratch rows of a ramping block for the two cutoffs.
-        rowHpfCutoff = numControls, rowLpfCutoff, numControlRows
+        rowHpfCutoff = numControls,
+        rowLpfCutoff,
+        numControlRows
     };
 
     using Ramp = nolSig::dsp::LinearRamp;
@@ -270,6 +288,5 @@ public:
     std::unique_ptr<PresetStore> presetStore;
 
 private:
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaAudioProcessor)
 };

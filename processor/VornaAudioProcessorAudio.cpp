@@ -17,8 +17,22 @@ namespace
 // Indexes into `rawParameterValues`.
 enum RawParameter
 {
-    rawInputGain, rawDrive, rawTone, rawLevel, rawBite, rawMode, rawOutputGain, rawBypass, rawLimiter,
-    rawChannelMode, rawFilterPlacement, rawHpfHz, rawLpfHz, rawWetPolarity, rawDelayMs, rawGlobalMix
+    rawInputGain,
+    rawDrive,
+    rawTone,
+    rawLevel,
+    rawBite,
+    rawMode,
+    rawOutputGain,
+    rawBypass,
+    rawLimiter,
+    rawChannelMode,
+    rawFilterPlacement,
+    rawHpfHz,
+    rawLpfHz,
+    rawWetPolarity,
+    rawDelayMs,
+    rawGlobalMix
 };
 
 constexpr double fallbackSampleRate = 44100.0;
@@ -419,8 +433,7 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
                                        &biteMixRamp, &hpfOnRamp, &lpfOnRamp, &placementRamp, &limiterOnRamp,
                                        &releaseCoefRamp, &channelLinkRamp, &delayRamp, &polarityRamp };
 
-    auto run = [&] (const auto& controls)
-    {
+    auto run = [&] (const auto& controls) {
         if (numChannels == 2)
             runChain<2> (wet, dry, n, controls, inputPeakOfBlock, outputPeakOfBlock);
         else
@@ -537,7 +550,6 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
 
         blockInputPeak = peak;
     }
-
 
     if (Controls::ramping || 1.0f - k.get (ctlPlacement, 0) > weightEpsilon)
         userFiltersPre.process<NumChannels> (wet, n, k.segments, k.numSegments, control (ctlHpfOn), control (ctlLpfOn),

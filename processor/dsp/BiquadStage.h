@@ -55,7 +55,8 @@ public:
     template <int NumChannels>
     void process (float* const* data, int numSamples) noexcept
     {
-        processBlended<NumChannels> (data, numSamples, [] (int) { return 1.0f; }, false);
+        processBlended<NumChannels> (
+            data, numSamples, [] (int) { return 1.0f; }, false);
     }
 
     // s := s + (filter (s) - s) * weight[i], the weight clamped to 0..1.

@@ -4,9 +4,9 @@
 #include <thread>
 
 #if ! JUCE_WINDOWS
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace nolSig::platform
@@ -23,7 +23,7 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
     if (file.getFullPathName().isEmpty())
         return false;
 
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     if (! file.existsAsFile() || file.getSize() > (juce::int64) maxBytes)
         return false;
 
@@ -33,7 +33,7 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
         return false;
 
     return in.readIntoMemoryBlock (dest, (ssize_t) maxBytes + 1) <= maxBytes;
-   #else
+#else
     // Non-blocking, so that opening a FIFO cannot wait for a writer; the type is checked on the open
     // descriptor, so the file cannot be swapped between the check and the read.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -41,7 +41,9 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
     if (fd < 0)
         return false;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (unsigned long long) info.st_size <= maxBytes;
 
     if (ok)
@@ -72,7 +74,7 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
 
     ::close (fd);
     return ok;
-   #endif
+#endif
 }
 
 void yieldThread() noexcept

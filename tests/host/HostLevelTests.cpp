@@ -138,12 +138,18 @@ TEST_F (HostLevel, ShowsSixteenParametersWithTheirNamesDefaultsAndTexts)
 TEST_F (HostLevel, TextToValueRoundTrips)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        { "Input", "-3.5 dB", "-3.50 dB" },  { "Output", "12", "12.00 dB" },
-        { "HPF", "250", "250 Hz" },          { "HPF", "off", "Off" },
-        { "LPF", "1000", "1000 Hz" },        { "LPF", "OFF", "Off" },
-        { "Delay (ms)", "1.25 ms", "1.25 ms" }, { "Global Mix", "150%", "100%" },
-        { "Phase Flip", "on", "On" },        { "Bypass", "true", "On" },
-        { "Limiter Mode", "Aggro", "Aggro" }, { "Filters Placement", "Post Pedal", "Post Pedal" },
+        { "Input", "-3.5 dB", "-3.50 dB" },
+        { "Output", "12", "12.00 dB" },
+        { "HPF", "250", "250 Hz" },
+        { "HPF", "off", "Off" },
+        { "LPF", "1000", "1000 Hz" },
+        { "LPF", "OFF", "Off" },
+        { "Delay (ms)", "1.25 ms", "1.25 ms" },
+        { "Global Mix", "150%", "100%" },
+        { "Phase Flip", "on", "On" },
+        { "Bypass", "true", "On" },
+        { "Limiter Mode", "Aggro", "Aggro" },
+        { "Filters Placement", "Post Pedal", "Post Pedal" },
     };
 
     for (const auto& [name, text, shown] : cases)
@@ -230,8 +236,11 @@ TEST_F (HostLevel, ProjectStateSavedFromOneInstanceRestoresAnother)
     first.prepareToPlay (48000.0, 512);
 
     const std::pair<const char*, float> edits[] = {
-        { "Drive", 0.8f }, { "Global Mix", 0.3f }, { "HPF", parameterNamed ("HPF")->getValueForText ("250") },
-        { "Limiter Mode", 1.0f }, { "Bypass", 1.0f },
+        { "Drive", 0.8f },
+        { "Global Mix", 0.3f },
+        { "HPF", parameterNamed ("HPF")->getValueForText ("250") },
+        { "Limiter Mode", 1.0f },
+        { "Bypass", 1.0f },
     };
 
     for (const auto& [name, value] : edits)

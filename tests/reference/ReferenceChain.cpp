@@ -9,7 +9,25 @@ namespace
 {
 const double pi = 3.14159265358979323846;
 
-enum { pIn, pDrive, pTone, pLevel, pBite, pMode, pOut, pBypass, pLimiter, pChannel, pPlace, pHpf, pLpf, pPolarity, pDelay, pMix };
+enum
+{
+    pIn,
+    pDrive,
+    pTone,
+    pLevel,
+    pBite,
+    pMode,
+    pOut,
+    pBypass,
+    pLimiter,
+    pChannel,
+    pPlace,
+    pHpf,
+    pLpf,
+    pPolarity,
+    pDelay,
+    pMix
+};
 
 double value (const Settings& s, int index, double fallback)
 {
@@ -372,10 +390,24 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
 
         if (anyMoving)
         {
-            ig = inGain.next(); og = outGain.next(); mx = mix.next(); bp = bypass.next(); lv = level.next();
-            dg = driveGain.next(); dc = driveComp.next(); ba = biteAmount.next(); bdr = biteDrive.next();
-            bn = biteNorm.next(); bm = biteMix.next(); ho = hpfOn.next(); lo = lpfOn.next(); pl = placement.next();
-            lon = limOn.next(); rc = release.next(); dl = delay.next(); pol = polarity.next();
+            ig = inGain.next();
+            og = outGain.next();
+            mx = mix.next();
+            bp = bypass.next();
+            lv = level.next();
+            dg = driveGain.next();
+            dc = driveComp.next();
+            ba = biteAmount.next();
+            bdr = biteDrive.next();
+            bn = biteNorm.next();
+            bm = biteMix.next();
+            ho = hpfOn.next();
+            lo = lpfOn.next();
+            pl = placement.next();
+            lon = limOn.next();
+            rc = release.next();
+            dl = delay.next();
+            pol = polarity.next();
             if (numChannels == 2)
                 lk = link.next();
 
@@ -403,8 +435,7 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             dry[c] = x;
             double v = x * ig;
 
-            auto userFilters = [&] (Svf& hpf, Svf& lpf, double weight)
-            {
+            auto userFilters = [&] (Svf& hpf, Svf& lpf, double weight) {
                 if (weight <= 1e-6)
                     return;
                 const double a = v + (hpf.run (c, v, true) - v) * ho;

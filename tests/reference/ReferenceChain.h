@@ -29,8 +29,17 @@ private:
     {
         double current = 0.0, target = 0.0, step = 0.0;
         int length = 0, remaining = 0;
-        void setLength (int steps) { length = steps; remaining = 0; current = target; }
-        void snap (double v) { current = target = v; remaining = 0; }
+        void setLength (int steps)
+        {
+            length = steps;
+            remaining = 0;
+            current = target;
+        }
+        void snap (double v)
+        {
+            current = target = v;
+            remaining = 0;
+        }
         void aim (double v);
         double next();
         bool moving() const { return remaining > 0; }

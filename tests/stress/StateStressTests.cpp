@@ -82,8 +82,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     std::atomic<int> hostRounds { 0 }, audioBlocks { 0 };
     juce::String hostProblem;
 
-    std::thread host ([&]
-                      {
+    std::thread host ([&] {
         juce::MemoryBlock saved;
 
         while (! stop.load() && hostProblem.isEmpty())
@@ -101,8 +100,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
             }
         } });
 
-    std::thread audio ([&]
-                       {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         std::minstd_rand random (7);
@@ -200,8 +198,7 @@ TEST (StateStress, PresetLoadsNeverMixWithHostStateCalls)
     std::atomic<int> hostRounds { 0 };
     juce::String hostProblem;
 
-    std::thread host ([&]
-                      {
+    std::thread host ([&] {
         juce::MemoryBlock saved, first;
 
         while (! stop.load() && hostProblem.isEmpty())

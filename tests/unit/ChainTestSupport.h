@@ -14,8 +14,22 @@ using RawSettings = std::array<float, VornaAudioProcessor::numParameters>;
 // Index of each parameter in `rawParameterValues`.
 enum Raw
 {
-    inputGain, drive, tone, level, bite, mode, outputGain, bypass, limiter, channelMode, placement, hpfHz, lpfHz,
-    polarity, delayMs, globalMix
+    inputGain,
+    drive,
+    tone,
+    level,
+    bite,
+    mode,
+    outputGain,
+    bypass,
+    limiter,
+    channelMode,
+    placement,
+    hpfHz,
+    lpfHz,
+    polarity,
+    delayMs,
+    globalMix
 };
 
 inline RawSettings defaults()

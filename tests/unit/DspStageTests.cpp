@@ -206,7 +206,8 @@ TEST (PhaseDelay, FractionalDelayInterpolatesLinearly)
 
     float* channels[2] = { left.data(), right.data() };
     const float d = 6.0f * 0.001f * 44100.0f;
-    delay.process<2> (channels, 600, [d] (int) { return d; }, [] (int) { return -1.0f; });
+    delay.process<2> (
+        channels, 600, [d] (int) { return d; }, [] (int) { return -1.0f; });
 
     for (size_t i = 300; i < 600; ++i)
     {
@@ -218,7 +219,8 @@ TEST (PhaseDelay, FractionalDelayInterpolatesLinearly)
     delay.reset();
     std::vector<float> mono { 0.25f, -0.5f, 0.75f };
     float* one[1] = { mono.data() };
-    delay.process<1> (one, 3, [] (int) { return 0.0f; }, [] (int) { return 1.0f; });
+    delay.process<1> (
+        one, 3, [] (int) { return 0.0f; }, [] (int) { return 1.0f; });
     EXPECT_EQ (mono, (std::vector<float> { 0.25f, -0.5f, 0.75f }));
 }
 

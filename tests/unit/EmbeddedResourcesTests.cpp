@@ -121,9 +121,12 @@ TEST (EmbeddedResources, DefaultPresetIsTheExactText)
 TEST (EmbeddedResources, ImagesAreRgbaPngsOfTheirSizes)
 {
     const std::tuple<const char*, uint32_t, uint32_t> images[] = {
-        { "PEDALS_BG_png", 1024, 1056 },           { "ZEB_PEDALS_OD_KNOB_png", 121, 121 },
-        { "PEDALS_WHITE_KNOB_png", 128, 128 },     { "ZEB_PEDALS_OD_SWITCH_png", 72, 72 },
-        { "ZEB_PEDALS_OD_TOGGLE_png", 96, 96 },    { "WEX_PEDALS_OD_LED_png", 96, 72 },
+        { "PEDALS_BG_png", 1024, 1056 },
+        { "ZEB_PEDALS_OD_KNOB_png", 121, 121 },
+        { "PEDALS_WHITE_KNOB_png", 128, 128 },
+        { "ZEB_PEDALS_OD_SWITCH_png", 72, 72 },
+        { "ZEB_PEDALS_OD_TOGGLE_png", 96, 96 },
+        { "WEX_PEDALS_OD_LED_png", 96, 72 },
     };
 
     for (const auto& [name, width, height] : images)

@@ -151,10 +151,8 @@ TEST_F (HostState, RestoresSlotBActive)
 TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
 {
     const auto bodyA = slotText ("STATE_A").fromFirstOccurrenceOf (".", false, false);
-    const auto setSlotText = [] (const char* child, const juce::String& text)
-    {
-        return [=] (juce::XmlElement& x)
-        {
+    const auto setSlotText = [] (const char* child, const juce::String& text) {
+        return [=] (juce::XmlElement& x) {
             auto* c = x.getChildByName (child);
             c->deleteAllChildElements();
             c->addTextElement (text);
@@ -166,8 +164,7 @@ TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
     cases.push_back ({ juce::MemoryBlock (saved.getData(), 8), "header only" });
     cases.push_back ({ juce::MemoryBlock (4 * 1024 * 1024 + 1, true), "over 4 MiB" });
     cases.push_back ({ juce::MemoryBlock ("hello world", 11), "not binary XML" });
-    cases.push_back ({ blobWith ([] (juce::XmlElement& x)
-                                 { x.setTagName ("VORNAParamsV1"); }),
+    cases.push_back ({ blobWith ([] (juce::XmlElement& x) { x.setTagName ("VORNAParamsV1"); }),
                        "wrong root" });
 
     for (const auto* text : { "-1.", "2000000000.", "-1.AAAA", "2000000000.AAAA", "4294967296.AAAA", "0.", "1048577.AA", "", "garbage" })
@@ -178,13 +175,11 @@ TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
         cases.push_back ({ toBlob (copy), "hostile slot text in both slots" });
     }
 
-    cases.push_back ({ blobWith ([&] (juce::XmlElement& x)
-                                 {
+    cases.push_back ({ blobWith ([&] (juce::XmlElement& x) {
                            setSlotText ("STATE_A", "999." + bodyA) (x);
                            x.removeChildElement (x.getChildByName ("STATE_B"), true); }),
                        "count inconsistent with the text, other slot missing" });
-    cases.push_back ({ blobWith ([] (juce::XmlElement& x)
-                                 { x.deleteAllChildElements(); }),
+    cases.push_back ({ blobWith ([] (juce::XmlElement& x) { x.deleteAllChildElements(); }),
                        "no slots" });
 
     for (const auto& [blob, why] : cases)
@@ -205,8 +200,7 @@ TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
 
 TEST_F (HostState, OneUsableSlotFillsBoth)
 {
-    const auto check = [this] (const juce::MemoryBlock& blob, bool expectA, float expectedDrive, const char* why)
-    {
+    const auto check = [this] (const juce::MemoryBlock& blob, bool expectA, float expectedDrive, const char* why) {
         VornaAudioProcessor fresh;
         restoreState (fresh, blob);
         EXPECT_EQ (fresh.isStateA.load(), expectA) << why;
@@ -218,14 +212,12 @@ TEST_F (HostState, OneUsableSlotFillsBoth)
         EXPECT_EQ (baselineOf (fresh.slots[0]), baselineOf (fresh.slots[1])) << why;
     };
 
-    check (blobWith ([] (juce::XmlElement& x)
-                     {
+    check (blobWith ([] (juce::XmlElement& x) {
                x.removeChildElement (x.getChildByName ("STATE_B"), true);
                x.setAttribute ("isStateA", "0"); }),
            true, 7.0f, "STATE_B missing");
 
-    check (blobWith ([] (juce::XmlElement& x)
-                     { x.getChildByName ("STATE_A")->deleteAllChildElements(); }),
+    check (blobWith ([] (juce::XmlElement& x) { x.getChildByName ("STATE_A")->deleteAllChildElements(); }),
            false, 5.0f, "STATE_A empty");
 
     // A slot whose tree fails validation: a value that is no number.
@@ -234,16 +226,14 @@ TEST_F (HostState, OneUsableSlotFillsBoth)
     auto tree = treeOf (a);
     tree.getChild (0).setProperty ("value", "loud", nullptr);
     nolSig::state::encodeStateTree (tree, a);
-    check (blobWith ([&] (juce::XmlElement& x)
-                     {
+    check (blobWith ([&] (juce::XmlElement& x) {
                auto* c = x.getChildByName ("STATE_A");
                c->deleteAllChildElements();
                c->addTextElement (a.toBase64Encoding()); }),
            false, 5.0f, "STATE_A not a valid tree");
 
     // Over the text limit even though the count would be fine.
-    check (blobWith ([&] (juce::XmlElement& x)
-                     {
+    check (blobWith ([&] (juce::XmlElement& x) {
                auto* c = x.getChildByName ("STATE_B");
                c->deleteAllChildElements();
                c->addTextElement (juce::String::repeatedString ("A", 2 * 1024 * 1024 + 1)); }),
@@ -253,8 +243,7 @@ TEST_F (HostState, OneUsableSlotFillsBoth)
 TEST_F (HostState, LenientPartsOfTheFormat)
 {
     // Tags compared with case ignored, for the root and the children.
-    auto blob = blobWith ([] (juce::XmlElement& x)
-                          {
+    auto blob = blobWith ([] (juce::XmlElement& x) {
         x.setTagName ("vornastatev1");
         x.getChildByName ("STATE_A")->setTagName ("state_a");
         x.getChildByName ("STATE_B")->setTagName ("State_B"); });
@@ -264,8 +253,7 @@ TEST_F (HostState, LenientPartsOfTheFormat)
 
     // Flags written as words are not integers: false.
     VornaAudioProcessor words;
-    restoreState (words, blobWith ([] (juce::XmlElement& x)
-                                   {
+    restoreState (words, blobWith ([] (juce::XmlElement& x) {
                       x.setAttribute ("slotDirtyA", "true");
                       x.setAttribute ("isStateA", "0"); }));
     EXPECT_FALSE (words.isStateA.load());
@@ -273,8 +261,7 @@ TEST_F (HostState, LenientPartsOfTheFormat)
 
     // A baseline of 14 values: slot A comes back clean against its own values.
     VornaAudioProcessor shortBaseline;
-    restoreState (shortBaseline, blobWith ([] (juce::XmlElement& x)
-                                           { x.setAttribute ("slotBaselineA01", x.getStringAttribute ("slotBaselineA01").upToLastOccurrenceOf (",", false, false)); }));
+    restoreState (shortBaseline, blobWith ([] (juce::XmlElement& x) { x.setAttribute ("slotBaselineA01", x.getStringAttribute ("slotBaselineA01").upToLastOccurrenceOf (",", false, false)); }));
     EXPECT_FALSE (shortBaseline.slots[0].dirty.load());
     EXPECT_EQ (shortBaseline.slots[0].diffMask.load(), 0u);
     EXPECT_FLOAT_EQ (shortBaseline.slots[0].baseline[2].load(), 0.7f);
@@ -283,8 +270,7 @@ TEST_F (HostState, LenientPartsOfTheFormat)
     VornaAudioProcessor bare;
     setValue (bare, ParamIds::bypassOn, 1.0f);
     bare.uiShortcutsState.store (0);
-    restoreState (bare, blobWith ([] (juce::XmlElement& x)
-                                  {
+    restoreState (bare, blobWith ([] (juce::XmlElement& x) {
                       for (auto* name : { "uiShortcutsEnabled", "globalBypassOn", "slotPresetA", "slotPresetB", "isStateA" })
                           x.removeAttribute (name); }));
     EXPECT_EQ (bare.uiShortcutsState.load(), 1);
@@ -297,7 +283,6 @@ TEST_F (HostState, LenientPartsOfTheFormat)
     // A shortcut choice made by the user's switch file is not overridden by a project.
     VornaAudioProcessor decided;
     decided.uiShortcutsState.store (2);
-    restoreState (decided, blobWith ([] (juce::XmlElement& x)
-                                     { x.setAttribute ("uiShortcutsEnabled", "1"); }));
+    restoreState (decided, blobWith ([] (juce::XmlElement& x) { x.setAttribute ("uiShortcutsEnabled", "1"); }));
     EXPECT_EQ (decided.uiShortcutsState.load(), 2);
 }

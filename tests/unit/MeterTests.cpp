@@ -10,8 +10,14 @@ using nolSig::dsp::MeterBallistics;
 TEST (Meters, DisplayScale)
 {
     const std::pair<float, float> cases[] = {
-        { 0.0f, 1.0f }, { 6.0f, 1.0f }, { -24.0f, 0.5f }, { -80.0f, 0.0f }, { -120.0f, 0.0f },
-        { -52.0f, 0.25f }, { -12.0f, 0.75f }, { -79.95f, 0.0f }, // the last would be 4.5e-4: below 5e-4 it is 0
+        { 0.0f, 1.0f },
+        { 6.0f, 1.0f },
+        { -24.0f, 0.5f },
+        { -80.0f, 0.0f },
+        { -120.0f, 0.0f },
+        { -52.0f, 0.25f },
+        { -12.0f, 0.75f },
+        { -79.95f, 0.0f }, // the last would be 4.5e-4: below 5e-4 it is 0
         { std::numeric_limits<float>::quiet_NaN(), 0.0f },
     };
 

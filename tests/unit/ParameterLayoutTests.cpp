@@ -30,8 +30,7 @@ protected:
 
 TEST (FilterMaps, HighPassFromNormalised)
 {
-    const MapCase cases[] = { { -1.0f, 0.0f }, { 0.0f, 0.0f }, { 0.019f, 0.0f }, { 0.02f, 10.0f },
-                              { 0.51f, 200.0f }, { 1.0f, 20000.0f }, { 2.0f, 20000.0f } };
+    const MapCase cases[] = { { -1.0f, 0.0f }, { 0.0f, 0.0f }, { 0.019f, 0.0f }, { 0.02f, 10.0f }, { 0.51f, 200.0f }, { 1.0f, 20000.0f }, { 2.0f, 20000.0f } };
 
     for (const auto& c : cases)
         EXPECT_NEAR (hpfFromNormalised (0, 20000, c.input), c.expected, c.expected * 1.0e-4f + 1.0e-3f) << c.input;
@@ -39,8 +38,7 @@ TEST (FilterMaps, HighPassFromNormalised)
 
 TEST (FilterMaps, HighPassToNormalised)
 {
-    const MapCase cases[] = { { 0.0f, 0.0f }, { 9.4f, 0.0f }, { 10.0f, 0.02f }, { 200.0f, 0.51f },
-                              { 20000.0f, 1.0f }, { 50000.0f, 1.0f }, { -5.0f, 0.0f } };
+    const MapCase cases[] = { { 0.0f, 0.0f }, { 9.4f, 0.0f }, { 10.0f, 0.02f }, { 200.0f, 0.51f }, { 20000.0f, 1.0f }, { 50000.0f, 1.0f }, { -5.0f, 0.0f } };
 
     for (const auto& c : cases)
         EXPECT_NEAR (hpfToNormalised (0, 20000, c.input), c.expected, 1.0e-5f) << c.input;
@@ -93,10 +91,25 @@ TEST (FilterMaps, RoundTripEveryWholeFrequency)
 TEST (ParameterText, ParseTable)
 {
     const std::pair<const char*, float> cases[] = {
-        { "  -3.5 dB  ", -3.5f }, { "12ms", 12.0f }, { "5 %", 5.0f }, { "1e3", 0.0f }, { "12.5.1", 0.0f },
-        { "+", 0.0f }, { "", 0.0f }, { "   ", 0.0f }, { "+4.25", 4.25f }, { "-.5", -0.5f }, { "2 sec", 2.0f },
-        { "3S", 3.0f }, { "1.5x", 1.5f }, { "4DB", 4.0f }, { "7-", 0.0f }, { "abc", 0.0f }, { "10 Hz", 0.0f },
-        { "50%%", 0.0f }, { "1e400", 0.0f }
+        { "  -3.5 dB  ", -3.5f },
+        { "12ms", 12.0f },
+        { "5 %", 5.0f },
+        { "1e3", 0.0f },
+        { "12.5.1", 0.0f },
+        { "+", 0.0f },
+        { "", 0.0f },
+        { "   ", 0.0f },
+        { "+4.25", 4.25f },
+        { "-.5", -0.5f },
+        { "2 sec", 2.0f },
+        { "3S", 3.0f },
+        { "1.5x", 1.5f },
+        { "4DB", 4.0f },
+        { "7-", 0.0f },
+        { "abc", 0.0f },
+        { "10 Hz", 0.0f },
+        { "50%%", 0.0f },
+        { "1e400", 0.0f }
     };
 
     for (const auto& [text, expected] : cases)
@@ -212,12 +225,18 @@ TEST_F (ParameterLayoutTest, ChoiceTextsAndHostTextRoundTrips)
     EXPECT_EQ (param (ParamIds::channelMode).getText (1.0f, 0), "Dual Mono");
 
     const std::tuple<const char*, const char*, float> roundTrips[] = {
-        { ParamIds::inputGain, "-3.5 dB", -3.5f }, { ParamIds::outputGain, "99", 30.0f },
-        { ParamIds::hpfHz, "250", 250.0f },        { ParamIds::hpfHz, "off", 0.0f },
-        { ParamIds::lpfHz, "1000 ", 1000.0f },     { ParamIds::lpfHz, "OFF", 20001.0f },
-        { ParamIds::msDelayForPhase, "1.25ms", 1.25f }, { ParamIds::msDelayForPhase, "9", 6.0f },
-        { ParamIds::globalMix, "150%", 100.0f },   { ParamIds::globalMix, "42", 42.0f },
-        { ParamIds::wetPolarity, "On", 1.0f },     { ParamIds::bypassOn, "maybe", 0.0f },
+        { ParamIds::inputGain, "-3.5 dB", -3.5f },
+        { ParamIds::outputGain, "99", 30.0f },
+        { ParamIds::hpfHz, "250", 250.0f },
+        { ParamIds::hpfHz, "off", 0.0f },
+        { ParamIds::lpfHz, "1000 ", 1000.0f },
+        { ParamIds::lpfHz, "OFF", 20001.0f },
+        { ParamIds::msDelayForPhase, "1.25ms", 1.25f },
+        { ParamIds::msDelayForPhase, "9", 6.0f },
+        { ParamIds::globalMix, "150%", 100.0f },
+        { ParamIds::globalMix, "42", 42.0f },
+        { ParamIds::wetPolarity, "On", 1.0f },
+        { ParamIds::bypassOn, "maybe", 0.0f },
     };
 
     for (const auto& [id, text, expected] : roundTrips)

@@ -28,11 +28,26 @@ protected:
 TEST (StrictNumber, Table)
 {
     const std::tuple<const char*, bool, double> cases[] = {
-        { " -12.50 ", true, -12.5 }, { "+.5e-3", true, 0.0005 }, { "5.", true, 5.0 }, { ".5", true, 0.5 },
-        { "1E2", true, 100.0 },      { "20001", true, 20001.0 },  { "5e", false, 0 },   { ".", false, 0 },
-        { "0x10", false, 0 },        { "12dB", false, 0 },        { "1,5", false, 0 },  { "inf", false, 0 },
-        { "nan", false, 0 },         { "1e400", false, 0 },       { "", false, 0 },     { "+-1", false, 0 },
-        { "1 2", false, 0 },         { "1e+", false, 0 },         { "-", false, 0 },    { "\xc2\xb2", false, 0 },
+        { " -12.50 ", true, -12.5 },
+        { "+.5e-3", true, 0.0005 },
+        { "5.", true, 5.0 },
+        { ".5", true, 0.5 },
+        { "1E2", true, 100.0 },
+        { "20001", true, 20001.0 },
+        { "5e", false, 0 },
+        { ".", false, 0 },
+        { "0x10", false, 0 },
+        { "12dB", false, 0 },
+        { "1,5", false, 0 },
+        { "inf", false, 0 },
+        { "nan", false, 0 },
+        { "1e400", false, 0 },
+        { "", false, 0 },
+        { "+-1", false, 0 },
+        { "1 2", false, 0 },
+        { "1e+", false, 0 },
+        { "-", false, 0 },
+        { "\xc2\xb2", false, 0 },
     };
 
     for (const auto& [text, ok, expected] : cases)

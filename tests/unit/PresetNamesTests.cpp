@@ -46,10 +46,23 @@ TEST (PresetNames, SanitisingCleansOrRefuses)
 TEST (PresetNames, ReservedDeviceNames)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "CON", true },   { "PRN", true },    { "AUX", true },   { "NUL", true },   { "COM1", true },
-        { "COM9", true },  { "LPT5 BASS", true }, { "COM 3", true }, { "COM+2", true },
-        { "COM10", false }, { "COM0", false }, { "LPT0", false }, { "CONSOLE", false }, { "COMBO", false },
-        { "COM", false },  { "NUL1", false },  { "", false },
+        { "CON", true },
+        { "PRN", true },
+        { "AUX", true },
+        { "NUL", true },
+        { "COM1", true },
+        { "COM9", true },
+        { "LPT5 BASS", true },
+        { "COM 3", true },
+        { "COM+2", true },
+        { "COM10", false },
+        { "COM0", false },
+        { "LPT0", false },
+        { "CONSOLE", false },
+        { "COMBO", false },
+        { "COM", false },
+        { "NUL1", false },
+        { "", false },
     };
 
     for (const auto& [name, expected] : cases)

@@ -15,14 +15,14 @@ class PresetStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        store = std::make_unique<PresetStore> (processor.parameterState, "nolSig", "VORNA", &processor.stateSwapActive,
-                                               &processor.suppressParameterTracking,
-                                               [this] (const juce::String& tag)
-                                               {
-                                                   loadedTags.add (tag);
-                                                   flagsUpDuringCallback = processor.stateSwapActive || processor.suppressParameterTracking;
-                                               },
-                                               appData);
+        store = std::make_unique<PresetStore> (
+            processor.parameterState, "nolSig", "VORNA", &processor.stateSwapActive,
+            &processor.suppressParameterTracking,
+            [this] (const juce::String& tag) {
+                loadedTags.add (tag);
+                flagsUpDuringCallback = processor.stateSwapActive || processor.suppressParameterTracking;
+            },
+            appData);
     }
 
     juce::File preset (const juce::String& relativePath) const { return store->rootDir.getChildFile (relativePath); }
@@ -57,8 +57,7 @@ protected:
 // A valid preset text with the given drive and a padding comment.
 juce::String presetText (double drive, const juce::String& padding = {})
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VORNAParamsV1 filterOffSentinelsVersion=\"1\">" + padding
-           + "<PARAM id=\"vornaDrive\" value=\"" + juce::String (drive) + "\"/></VORNAParamsV1>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VORNAParamsV1 filterOffSentinelsVersion=\"1\">" + padding + "<PARAM id=\"vornaDrive\" value=\"" + juce::String (drive) + "\"/></VORNAParamsV1>\n";
 }
 } // namespace
 
@@ -263,9 +262,8 @@ TEST_F (PresetStoreTest, UnsafeOrInvalidPresetFilesAreRefusedAndTheStateIsKept)
     const auto secret = appData.getChildFile ("secret.txt");
     ASSERT_TRUE (secret.replaceWithText ("9.5"));
 
-    writePreset ("User/External.nol", "<?xml version=\"1.0\"?>\n<!DOCTYPE VORNAParamsV1 [<!ENTITY x SYSTEM \"file://"
-                                          + secret.getFullPathName() + "\">]>\n"
-                                          "<VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"&x;\"/></VORNAParamsV1>");
+    writePreset ("User/External.nol", "<?xml version=\"1.0\"?>\n<!DOCTYPE VORNAParamsV1 [<!ENTITY x SYSTEM \"file://" + secret.getFullPathName() + "\">]>\n"
+                                                                                                                                                   "<VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"&x;\"/></VORNAParamsV1>");
     writePreset ("User/Internal.nol", "<!DOCTYPE VORNAParamsV1 [<!ENTITY x \"7\">]><VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"&x;\"/></VORNAParamsV1>");
     writePreset ("User/Large.nol", presetText (7.0, "<!--" + juce::String::repeatedString ("x", 70000) + "-->"));
     writePreset ("User/Malformed.nol", "<VORNAParamsV1><PARAM id=\"vornaDrive\"");

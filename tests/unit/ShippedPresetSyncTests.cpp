@@ -121,8 +121,12 @@ TEST_F (ShippedPresetSync, AnEditedManifestCannotDeleteAnythingOutsideFactory)
 
     const auto outside = root.getSiblingFile ("x.nol");
     const juce::File victims[] = {
-        root.getChildFile ("User/Mine.nol"), root.getChildFile ("Other/x.nol"), root.getChildFile ("x.nol"),
-        root.getChildFile ("factory/x.nol"), root.getChildFile ("C:/x.nol"), outside,
+        root.getChildFile ("User/Mine.nol"),
+        root.getChildFile ("Other/x.nol"),
+        root.getChildFile ("x.nol"),
+        root.getChildFile ("factory/x.nol"),
+        root.getChildFile ("C:/x.nol"),
+        outside,
     };
 
     for (const auto& f : victims)

@@ -104,8 +104,7 @@ TEST (SignalChain, LimiterNeverLetsASamplePastItsCeiling)
         {
             for (float placementValue : { 0.0f, 1.0f })
             {
-                Rig rig (with ({ { limiter, mode }, { channelMode, channelLink }, { placement, placementValue }, { outputGain, 30 },
-                                 { inputGain, 10 }, { drive, 9 }, { delayMs, 1.3f }, { hpfHz, 30 } }));
+                Rig rig (with ({ { limiter, mode }, { channelMode, channelLink }, { placement, placementValue }, { outputGain, 30 }, { inputGain, 10 }, { drive, 9 }, { delayMs, 1.3f }, { hpfHz, 30 } }));
                 auto input = makeSignal (2, 20000, 48000.0);
                 for (size_t i = 0; i < input[1].size(); i += 1000)
                     input[1][i] = 1.0e6f;

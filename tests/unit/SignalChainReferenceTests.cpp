@@ -20,8 +20,7 @@ struct ChainSetup
 
 std::vector<ChainSetup> setups()
 {
-    auto s = [] (std::initializer_list<std::pair<int, float>> changes)
-    {
+    auto s = [] (std::initializer_list<std::pair<int, float>> changes) {
         auto r = defaults();
         for (auto [index, v] : changes)
             r[(size_t) index] = v;
@@ -134,7 +133,7 @@ TEST (SignalChainReference, MatchesTheModelOverSettingsRatesAndBlockSizes)
             {
                 const auto m = compare (from, to, rate, 256, blocks, 2);
                 EXPECT_LT (m.worst, tolerance (rate)) << from.name << " -> " << to.name << " at " << rate << " Hz, first block "
-                                               << blocks.front() << ", worst at sample " << m.at;
+                                                      << blocks.front() << ", worst at sample " << m.at;
             }
         }
     }
