@@ -34,14 +34,6 @@ protected:
     juce::File bundle;
     vornaHost::LoadedPlugin loaded;
 };
-
-juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (in);
-    layout.outputBuses.add (out);
-    return layout;
-}
 } // namespace
 
 TEST_F (HostLevel, DescribesItselfAsVorna)
@@ -166,15 +158,15 @@ TEST_F (HostLevel, AcceptsMonoAndStereoOnly)
     auto& plugin = *loaded.instance;
     using Set = juce::AudioChannelSet;
 
-    EXPECT_TRUE (plugin.checkBusesLayoutSupported (makeLayout (Set::stereo(), Set::stereo())));
-    EXPECT_TRUE (plugin.checkBusesLayoutSupported (makeLayout (Set::mono(), Set::mono())));
-    EXPECT_FALSE (plugin.checkBusesLayoutSupported (makeLayout (Set::mono(), Set::stereo())));
-    EXPECT_FALSE (plugin.checkBusesLayoutSupported (makeLayout (Set::stereo(), Set::mono())));
-    EXPECT_FALSE (plugin.checkBusesLayoutSupported (makeLayout (Set::create5point1(), Set::create5point1())));
+    EXPECT_TRUE (plugin.checkBusesLayoutSupported (vornaTest::makeLayout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (plugin.checkBusesLayoutSupported (vornaTest::makeLayout (Set::mono(), Set::mono())));
+    EXPECT_FALSE (plugin.checkBusesLayoutSupported (vornaTest::makeLayout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (plugin.checkBusesLayoutSupported (vornaTest::makeLayout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (plugin.checkBusesLayoutSupported (vornaTest::makeLayout (Set::create5point1(), Set::create5point1())));
 
-    EXPECT_TRUE (plugin.setBusesLayout (makeLayout (Set::mono(), Set::mono())));
+    EXPECT_TRUE (plugin.setBusesLayout (vornaTest::makeLayout (Set::mono(), Set::mono())));
     EXPECT_EQ (plugin.getTotalNumOutputChannels(), 1);
-    EXPECT_TRUE (plugin.setBusesLayout (makeLayout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (plugin.setBusesLayout (vornaTest::makeLayout (Set::stereo(), Set::stereo())));
     EXPECT_EQ (plugin.getTotalNumOutputChannels(), 2);
 }
 

@@ -12,14 +12,6 @@ struct ChangeCounter : juce::ChangeListener
     void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
     int calls = 0;
 };
-
-juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (in);
-    layout.outputBuses.add (out);
-    return layout;
-}
 } // namespace
 
 TEST (ProcessorFrame, FixedAnswers)
@@ -67,7 +59,7 @@ TEST (ProcessorFrame, BusLayoutRule)
     };
 
     for (const auto& [in, out, supported] : cases)
-        EXPECT_EQ (processor.checkBusesLayoutSupported (makeLayout (in, out)), supported)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (vornaTest::makeLayout (in, out)), supported)
             << in.getDescription() << " -> " << out.getDescription();
 }
 
