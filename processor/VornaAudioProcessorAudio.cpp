@@ -8,8 +8,10 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <limits>
 
 using namespace nolSig;
 
@@ -538,20 +540,25 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
         segments[0] = { 0, hpfCoefficients, lpfCoefficients };
         int numSegments = 1;
 
-        for (int i = 0; i < n; ++i)
-        {
-            const bool finished = i == hpfEnds || i == lpfEnds;
+        // Straight from one update to the next: the countdown running out or a ramp ending, whichever comes first.
+        auto endFrom = [] (int end, int from) { return end >= from ? end : std::numeric_limits<int>::max(); };
 
-            if (filterUpdateCountdown > 0 && ! finished)
+        for (int i = 0;;)
+        {
+            const int next = std::min ({ i + filterUpdateCountdown, endFrom (hpfEnds, i), endFrom (lpfEnds, i) });
+
+            if (next >= n)
             {
-                --filterUpdateCountdown;
-                continue;
+                filterUpdateCountdown -= n - i;
+                break;
             }
 
-            updateUserFilterCoefficients (hpfCutoffs[i], lpfCutoffs[i], finished);
+            const bool finished = next == hpfEnds || next == lpfEnds;
+            updateUserFilterCoefficients (hpfCutoffs[next], lpfCutoffs[next], finished);
             filterUpdateCountdown = userFilterCadence - 1;
-            numSegments = i == 0 ? 0 : numSegments;
-            segments[numSegments++] = { i, hpfCoefficients, lpfCoefficients };
+            numSegments = next == 0 ? 0 : numSegments;
+            segments[numSegments++] = { next, hpfCoefficients, lpfCoefficients };
+            i = next + 1;
         }
 
         controls.segments = segments;
