@@ -153,6 +153,7 @@ private:
     void updateVoicingFilters (float sampleRate, bool force) noexcept;
     void finishBlock (double rate, int numSamples, float blockInputPeak, float blockOutputPeak) noexcept;
     bool anyRampMoving (int numChannels) const noexcept;
+    bool blockInputsChanged (int numChannels, float rate) noexcept;
     template <int NumChannels, typename Controls>
     void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls,
                    float& blockInputPeak, float& blockOutputPeak) noexcept;
@@ -185,6 +186,12 @@ private:
         biteAmountRamp, biteDriveRamp, biteNormRamp, biteMixRamp, hpfCutoffRamp, lpfCutoffRamp, hpfOnRamp,
         lpfOnRamp, placementRamp;
     Ramp limiterOnRamp, releaseCoefRamp, channelLinkRamp, delayRamp, polarityRamp;
+
+    // What the last block's targets were set from (raw parameter bits, both scales, rate, channels); while it
+    // stays the same and the ramps have settled, a block needs neither new targets nor a look at every ramp.
+    std::array<std::uint32_t, numParameters + 4> lastBlockInputs {};
+    bool blockInputsKnown = false;
+    bool rampsSettled = false;
 
     nolSig::dsp::OutputLimiter limiter;
     nolSig::dsp::PhaseDelay phaseDelay;

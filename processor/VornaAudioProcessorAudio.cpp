@@ -8,7 +8,10 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cstring>
+#include <limits>
 
 using namespace nolSig;
 
@@ -50,6 +53,12 @@ int rampSteps (double rate, double seconds) noexcept { return (int) std::floor (
 
 // Filters whose cutoff could otherwise reach Nyquist stay below it.
 float belowNyquist (float cutoff, float rate) noexcept { return std::fmin (cutoff, 0.49f * rate); }
+
+// A crossfade weight still matters while its ramp is, or is heading, above zero.
+bool isWeightInUse (const dsp::LinearRamp& r) noexcept
+{
+    return r.getCurrentValue() > weightEpsilon || r.getTargetValue() > weightEpsilon;
+}
 
 // Delay in samples for the phase delay, single precision.
 float delayInSamples (float ms, float rate, int maximum) noexcept
@@ -179,6 +188,8 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     hpfCutoffRamp.setCurrentAndTargetValue (hpfCutoff);
     lpfCutoffRamp.setCurrentAndTargetValue (lpfCutoff);
     setBlockTargets (0, rateF);
+    blockInputsKnown = false;
+    rampsSettled = false;
 
     for (auto* r : { &inputGainRamp, &outputGainRamp, &mixRamp, &bypassRamp, &levelRamp, &driveGainRamp,
                      &driveCompRamp, &biteAmountRamp, &biteDriveRamp, &biteNormRamp, &biteMixRamp, &hpfCutoffRamp,
@@ -360,7 +371,7 @@ void VornaAudioProcessor::setBlockTargets (int numChannels, float rate)
     lpfOnRamp.setTargetValue (lpfActive ? 1.0f : 0.0f);
 
     delayRamp.setTargetValue (delayInSamples (readParameter (rawDelayMs, 0.0f), rate, maxDelaySamples));
-    limiter.active = limiterOnRamp.getCurrentValue() > weightEpsilon || limiterOnRamp.getTargetValue() > weightEpsilon;
+    limiter.active = isWeightInUse (limiterOnRamp);
 }
 
 bool VornaAudioProcessor::anyRampMoving (int numChannels) const noexcept
@@ -374,6 +385,32 @@ bool VornaAudioProcessor::anyRampMoving (int numChannels) const noexcept
 
     // The channel link only moves, and only matters, when two channels are processed.
     return numChannels == 2 && channelLinkRamp.isSmoothing();
+}
+
+bool VornaAudioProcessor::blockInputsChanged (int numChannels, float rate) noexcept
+{
+    auto bitsOf = [] (float v) {
+        std::uint32_t b;
+        std::memcpy (&b, &v, sizeof (b));
+        return b;
+    };
+
+    std::array<std::uint32_t, numParameters + 4> inputs;
+
+    // A missing parameter reads as its default, as a NaN value does; one NaN pattern stands for both.
+    for (size_t i = 0; i < (size_t) numParameters; ++i)
+        inputs[i] = rawParameterValues[i] != nullptr ? bitsOf (rawParameterValues[i]->load (std::memory_order_relaxed))
+                                                     : 0x7fc00000u;
+
+    inputs[numParameters] = bitsOf (biteSaturationScale.load (std::memory_order_relaxed));
+    inputs[numParameters + 1] = bitsOf (driveSaturationScale.load (std::memory_order_relaxed));
+    inputs[numParameters + 2] = bitsOf (rate);
+    inputs[numParameters + 3] = (std::uint32_t) numChannels;
+
+    const bool changed = ! blockInputsKnown || inputs != lastBlockInputs;
+    lastBlockInputs = inputs;
+    blockInputsKnown = true;
+    return changed;
 }
 
 //==============================================================================
@@ -393,6 +430,12 @@ void VornaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const int numChannels = juce::jmin (buffer.getNumChannels(), 2);
     const double rate = usableRate (getSampleRate());
     float* const* channels = buffer.getArrayOfWritePointers();
+
+    if (numSamples <= prepared)
+    {
+        processPiece (buffer, numChannels, rate);
+        return;
+    }
 
     // Over-long blocks run as consecutive pieces of the prepared size over the host's own memory.
     for (int start = 0; start < numSamples; start += prepared)
@@ -421,7 +464,17 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
     }
 
     const auto rateF = (float) rate;
-    setBlockTargets (numChannels, rateF);
+
+    // Unchanged inputs give the same targets, so only the limiter's activity, which follows its ramp, is renewed.
+    if (blockInputsChanged (numChannels, rateF))
+    {
+        setBlockTargets (numChannels, rateF);
+        rampsSettled = false;
+    }
+    else
+    {
+        limiter.active = isWeightInUse (limiterOnRamp);
+    }
 
     float* const* wet = buffer.getArrayOfWritePointers();
     const int stride = preparedBlockSize.load();
@@ -440,7 +493,9 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
             runChain<1> (wet, dry, n, controls, inputPeakOfBlock, outputPeakOfBlock);
     };
 
-    if (! anyRampMoving (numChannels))
+    rampsSettled = rampsSettled || ! anyRampMoving (numChannels);
+
+    if (rampsSettled)
     {
         ConstantControls controls;
 
@@ -485,20 +540,25 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
         segments[0] = { 0, hpfCoefficients, lpfCoefficients };
         int numSegments = 1;
 
-        for (int i = 0; i < n; ++i)
-        {
-            const bool finished = i == hpfEnds || i == lpfEnds;
+        // Straight from one update to the next: the countdown running out or a ramp ending, whichever comes first.
+        auto endFrom = [] (int end, int from) { return end >= from ? end : std::numeric_limits<int>::max(); };
 
-            if (filterUpdateCountdown > 0 && ! finished)
+        for (int i = 0;;)
+        {
+            const int next = std::min ({ i + filterUpdateCountdown, endFrom (hpfEnds, i), endFrom (lpfEnds, i) });
+
+            if (next >= n)
             {
-                --filterUpdateCountdown;
-                continue;
+                filterUpdateCountdown -= n - i;
+                break;
             }
 
-            updateUserFilterCoefficients (hpfCutoffs[i], lpfCutoffs[i], finished);
+            const bool finished = next == hpfEnds || next == lpfEnds;
+            updateUserFilterCoefficients (hpfCutoffs[next], lpfCutoffs[next], finished);
             filterUpdateCountdown = userFilterCadence - 1;
-            numSegments = i == 0 ? 0 : numSegments;
-            segments[numSegments++] = { i, hpfCoefficients, lpfCoefficients };
+            numSegments = next == 0 ? 0 : numSegments;
+            segments[numSegments++] = { next, hpfCoefficients, lpfCoefficients };
+            i = next + 1;
         }
 
         controls.segments = segments;

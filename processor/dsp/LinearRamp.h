@@ -80,6 +80,14 @@ public:
         for (int i = 0; i < moving; ++i)
             values[i] = start + s * (float) (i + 1);
 
+        // Still moving after this block (the usual case for short blocks): no landing on the target, no tail.
+        if (countdown > numSamples)
+        {
+            current += s * (float) numSamples;
+            countdown -= numSamples;
+            return;
+        }
+
         if (moving == countdown && moving > 0)
             values[moving - 1] = target;
 
