@@ -114,7 +114,7 @@ TEST_F (DirtyTracking, ChangesDuringASwapAreLeftToTheNextFullRecompute)
     EXPECT_EQ (slotA().diffMask.load(), 0u);
     EXPECT_TRUE (processor.dirtyRecomputePending.load());
 
-    runMessageLoop (60);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return slotA().diffMask.load() != 0; }));
     EXPECT_EQ (slotA().diffMask.load(), 1u << 4);
     EXPECT_TRUE (slotA().dirty.load());
 }

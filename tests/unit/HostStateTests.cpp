@@ -28,7 +28,7 @@ protected:
         source.switchToSlotA();
         setValue (source, ParamIds::bypassOn, 1.0f);
         source.uiShortcutsState.store (0);
-        runMessageLoop (40);
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! source.poller.pending.load(); }));
 
         saved = saveState (source);
         xml = toXml (saved);

@@ -72,7 +72,8 @@ TEST (ProcessorFrame, UiRefreshRequestsCoalesceIntoOneChangeMessage)
 
     processor.requestUiRefresh();
     processor.requestUiRefresh();
-    vornaTest::runMessageLoop (80);
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return counter.calls > 0; }));
+    vornaTest::runMessageLoop (60);
     EXPECT_EQ (counter.calls, 1);
 
     processor.requestUiRefresh();
@@ -81,7 +82,7 @@ TEST (ProcessorFrame, UiRefreshRequestsCoalesceIntoOneChangeMessage)
     EXPECT_EQ (counter.calls, 1);
 
     processor.requestUiRefresh(); // later requests are served again
-    vornaTest::runMessageLoop (60);
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return counter.calls > 1; }));
     EXPECT_EQ (counter.calls, 2);
 
     processor.removeChangeListener (&counter);
