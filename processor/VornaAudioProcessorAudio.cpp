@@ -698,7 +698,7 @@ void VornaAudioProcessor::runChain (float* const* out, float* const* dry, int n,
 void VornaAudioProcessor::processSwapPath (juce::AudioBuffer<float>& buffer, int numChannels)
 {
     const float raw = rawParameterValues[rawInputGain] != nullptr ? rawParameterValues[rawInputGain]->load() : 0.0f;
-    const float g = raw > -100.0f ? std::pow (10.0f, raw * 0.05f) : 0.0f;
+    const float g = dsp::decibelsToGain (raw);
     float inPeak = 0.0f, outPeak = 0.0f;
 
     for (int c = 0; c < numChannels; ++c)
