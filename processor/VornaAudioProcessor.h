@@ -273,7 +273,10 @@ private:
     };
 
     static juce::uint32 systemMilliseconds();
+    using SlotLock = std::scoped_lock<std::recursive_mutex>;
+
     static int clampSlot (int slot) noexcept { return slot <= 0 ? 0 : 1; }
+    static float clampUnit (float value) noexcept { return juce::jlimit (0.0f, 1.0f, value); }
     int activeSlot() const noexcept { return isStateA.load() ? 0 : 1; }
 
     void switchToSlot (int target);

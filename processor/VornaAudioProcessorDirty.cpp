@@ -8,15 +8,8 @@
 
 namespace
 {
-using SlotLock = std::scoped_lock<std::recursive_mutex>;
-
 // Changes arriving while a baseline is captured are ignored for at most this long.
 constexpr juce::uint32 baselineCaptureGuardMs = 200;
-
-float clampUnit (float value) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, value);
-}
 
 bool isShownAsWholeNumber (const juce::String& id)
 {

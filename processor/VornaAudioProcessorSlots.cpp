@@ -8,17 +8,10 @@
 
 namespace
 {
-using SlotLock = std::scoped_lock<std::recursive_mutex>;
-
 juce::String normalisePresetTag (const juce::String& tag)
 {
     const auto trimmed = tag.trim();
     return trimmed.isEmpty() ? juce::String (nolSig::state::defaultPresetTag) : trimmed;
-}
-
-float clampUnit (float value) noexcept
-{
-    return juce::jlimit (0.0f, 1.0f, value);
 }
 } // namespace
 

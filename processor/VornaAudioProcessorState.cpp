@@ -8,8 +8,6 @@
 
 namespace
 {
-using SlotLock = std::scoped_lock<std::recursive_mutex>;
-
 constexpr const char* hostStateTag = "VORNAStateV1";
 constexpr int maxHostStateBytes = 4 * 1024 * 1024;
 constexpr int maxSlotTextCharacters = 2 * 1024 * 1024;
