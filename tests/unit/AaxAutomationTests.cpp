@@ -1,4 +1,3 @@
-#include "processor/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "AutomationTestSupport.h"
 
