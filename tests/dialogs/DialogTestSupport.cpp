@@ -91,6 +91,15 @@ bool FocusedWindow::pressKey (const juce::KeyPress& key)
     return false;
 }
 
+juce::MouseEvent makeMouseEventOn (juce::Component& target, juce::Point<float> position)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
+             &target, &target, now, position, now, 1, false };
+}
+
 juce::Image snapshot (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);

@@ -33,6 +33,9 @@ private:
     std::unique_ptr<juce::Component> window;
 };
 
+// A mouse event aimed straight at a component, at a position in its coordinates (no peer needed).
+juce::MouseEvent makeMouseEventOn (juce::Component& target, juce::Point<float> position = {});
+
 // Paints the component (children included) into an image at scale 1.
 juce::Image snapshot (juce::Component& component);
 } // namespace vornaTest
