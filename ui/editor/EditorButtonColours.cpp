@@ -1,21 +1,21 @@
 #include "EditorButtonColours.h"
 
-#include "ui/kit/Colours.h"
+#include "ui/kit/Palette.h"
 
-using namespace nolSig::ui;
+
 
 std::pair<juce::Colour, juce::Colour> getButtonStateColours (bool on)
 {
-    return { on ? palette::accent : palette::charcoal, juce::Colours::white };
+    return { juce::Colour (on ? palette::accent : palette::charcoal), juce::Colours::white };
 }
 
 std::pair<juce::Colour, juce::Colour> getLimiterModeColours (int mode)
 {
     switch (mode)
     {
-        case 1: return { palette::paleGrey, juce::Colours::white };
-        case 2: return { palette::paleGrey, palette::charcoal };
-        default: return { palette::charcoal, juce::Colours::white };
+        case 1: return { juce::Colour (palette::paleGrey), juce::Colours::white };
+        case 2: return { juce::Colour (palette::paleGrey), juce::Colour (palette::charcoal) };
+        default: return { juce::Colour (palette::charcoal), juce::Colours::white };
     }
 }
 

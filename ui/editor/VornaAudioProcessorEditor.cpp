@@ -3,8 +3,10 @@
 #include "VornaAudioProcessorEditor.h"
 
 #include "BinaryData.h"
-#include "processor/ParameterIds.h"
-#include "ui/kit/Typefaces.h"
+#include "processor/params/ParameterIds.h"
+#include "ui/kit/Fonts.h"
+
+namespace ParamIds = nolSig::ParamIds;
 
 namespace
 {
@@ -32,19 +34,19 @@ int channelsOf (const juce::AudioProcessor::BusesLayout& layout, bool input)
 VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     : nolAaxAutomation::Editor (p)
     , audioProcessor (p)
-    , prevPresetButton ("<", makeFont (getMontserratMediumFont (18.0f)))
-    , nextPresetButton (">", makeFont (getMontserratMediumFont (18.0f)))
-    , presetDisplay ("Default", makeFont (getMontserratMediumFont (17.0f)))
-    , slotAButton ("A", makeFont (getMontserratMediumFont (18.0f)))
-    , slotBButton ("B", makeFont (getMontserratMediumFont (18.0f)))
-    , settingsToggleButton ("+", makeFont (getMontserratMediumFont (23.0f)))
-    , channelModeButton ("STEREO", makeFont (getMontserratMediumFont (15.0f)))
-    , limiterModeButton ("SAFE", makeFont (getMontserratMediumFont (15.0f)))
-    , phaseButton ("PH 0", makeFont (getMontserratMediumFont (15.0f)))
-    , filterPlacementButton ("FILTERS: POST", makeFont (getMontserratMediumFont (15.0f)))
-    , manualButton ("MANUAL", makeFont (getMontserratMediumFont (15.0f)))
-    , websiteButton ("WEBSITE", makeFont (getMontserratMediumFont (15.0f)))
-    , shortcutsButton ("SHORTCUTS", makeFont (getMontserratMediumFont (15.0f)))
+    , prevPresetButton ("<", getMontserratMediumFont (18.0f))
+    , nextPresetButton (">", getMontserratMediumFont (18.0f))
+    , presetDisplay ("Default", getMontserratMediumFont (17.0f))
+    , slotAButton ("A", getMontserratMediumFont (18.0f))
+    , slotBButton ("B", getMontserratMediumFont (18.0f))
+    , settingsToggleButton ("+", getMontserratMediumFont (23.0f))
+    , channelModeButton ("STEREO", getMontserratMediumFont (15.0f))
+    , limiterModeButton ("SAFE", getMontserratMediumFont (15.0f))
+    , phaseButton ("PH 0", getMontserratMediumFont (15.0f))
+    , filterPlacementButton ("FILTERS: POST", getMontserratMediumFont (15.0f))
+    , manualButton ("MANUAL", getMontserratMediumFont (15.0f))
+    , websiteButton ("WEBSITE", getMontserratMediumFont (15.0f))
+    , shortcutsButton ("SHORTCUTS", getMontserratMediumFont (15.0f))
 {
     presetStore = audioProcessor.presetStore.get();
     openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
@@ -55,8 +57,8 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
                                         (int) audioProcessor.wrapperType, [this] { updateShortcutsButton(); });
 
     auto& state = audioProcessor.getParameterState();
-    tagComponentWithParameter (limiterModeButton, state, ParamIds::limiterButton);
-    tagComponentWithParameter (delayBox, state, ParamIds::msDelayForPhase);
+    nolAaxAutomation::tagComponentWithParameter (limiterModeButton, state, ParamIds::limiterButton);
+    nolAaxAutomation::tagComponentWithParameter (delayBox, state, ParamIds::msDelayForPhase);
 
     setLookAndFeel (&phatLookAndFeel);
     preloadTypefaces();
@@ -257,7 +259,7 @@ void VornaAudioProcessorEditor::styleSmallKnob (InteractiveSlider& knob, float v
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     knob.getProperties().set ("knob_type", "white");
     knob.valueFontHeight = valueFontHeight;
-    knob.setLookAndFeel (&getWhiteSmallKnobLookAndFeel());
+    knob.setLookAndFeel (&getSharedWhiteSmallKnobLookAndFeel());
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
 }
 
@@ -295,7 +297,7 @@ void VornaAudioProcessorEditor::setUpMainKnobs()
     for (size_t i = 0; i < std::size (knobs); ++i)
     {
         styleMainKnob (*knobs[i].first);
-        *attachments[i] = attachSliderToParameter (state, knobs[i].second, *knobs[i].first);
+        *attachments[i] = nolAaxAutomation::attachSliderToParameter (state, knobs[i].second, *knobs[i].first);
         setKnobDefaultReturn (*knobs[i].first, knobs[i].second);
     }
 }
@@ -306,11 +308,11 @@ void VornaAudioProcessorEditor::setUpGainSliders()
 
     addAndMakeVisible (inputSlider);
     inputSlider.setThumbHeight (16);
-    inputGainAttachment = attachSliderToParameter (state, ParamIds::inputGain, inputSlider);
+    inputGainAttachment = nolAaxAutomation::attachSliderToParameter (state, ParamIds::inputGain, inputSlider);
 
     addAndMakeVisible (outputSlider);
     outputSlider.setThumbHeight (16);
-    outputGainAttachment = attachSliderToParameter (state, ParamIds::outputGain, outputSlider);
+    outputGainAttachment = nolAaxAutomation::attachSliderToParameter (state, ParamIds::outputGain, outputSlider);
 
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
@@ -335,13 +337,13 @@ void VornaAudioProcessorEditor::setUpPedalSwitches()
     bypassButton.onImage = footswitchImage;
     bypassButton.offImage = footswitchImage;
     bypassButton.drawOnlyWhenDown = true;
-    bypassAttachment = attachButtonToParameter (state, ParamIds::bypassOn, bypassButton);
+    bypassAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::bypassOn, bypassButton);
 
     addAndMakeVisible (modeButton);
     modeButton.onImage = {};
     modeButton.offImage = modeSwitchImage;
     modeButton.noImageFallback = true;
-    modeAttachment = attachButtonToParameter (state, ParamIds::vornaMode, modeButton);
+    modeAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::vornaMode, modeButton);
 }
 
 void VornaAudioProcessorEditor::setUpPanels()
@@ -390,7 +392,7 @@ void VornaAudioProcessorEditor::setUpSettingsPanel()
     channelModeButton.setRoundedCorners (true, true, true, true);
     channelModeButton.setHoverHighlightEnabled (false);
     channelModeButton.setClickingTogglesState (true);
-    channelModeAttachment = attachButtonToParameter (state, ParamIds::channelMode, channelModeButton);
+    channelModeAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::channelMode, channelModeButton);
 
     stylePanelButton (limiterModeButton, settingsPanel);
     limiterModeButton.setPanelStyle (true);
@@ -399,7 +401,7 @@ void VornaAudioProcessorEditor::setUpSettingsPanel()
     stylePanelButton (phaseButton, settingsPanel);
     phaseButton.setClickingTogglesState (true);
     phaseButton.setPanelStyle (true);
-    phaseAttachment = attachButtonToParameter (state, ParamIds::wetPolarity, phaseButton);
+    phaseAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::wetPolarity, phaseButton);
 
     settingsPanel.addAndMakeVisible (delayBox);
     bindDelayBox();
@@ -407,7 +409,7 @@ void VornaAudioProcessorEditor::setUpSettingsPanel()
     stylePanelButton (filterPlacementButton, settingsPanel);
     filterPlacementButton.setClickingTogglesState (true);
     filterPlacementButton.setPanelStyle (true);
-    filterPlacementAttachment = attachButtonToParameter (state, ParamIds::filterButton, filterPlacementButton);
+    filterPlacementAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::filterButton, filterPlacementButton);
 
     hpfAttachment = bindSmallKnob (hpfKnob, hpfOverlay, ParamIds::hpfHz, "hpf", 0);
     mixAttachment = bindSmallKnob (mixKnob, mixOverlay, ParamIds::globalMix, "mix", 1);
@@ -424,7 +426,7 @@ void VornaAudioProcessorEditor::setUpSaturationPanel()
     for (auto [label, text] : { std::pair { &biteSaturationLabel, "bite sat" }, { &driveSaturationLabel, "drive sat" } })
     {
         label->setText (text, juce::dontSendNotification);
-        label->setFont (makeFont (getMontserratMediumFont (16.0f)));
+        label->setFont (getMontserratMediumFont (16.0f));
         label->setColour (juce::Label::textColourId, juce::Colours::white);
         label->setJustificationType (juce::Justification::centred);
         label->setInterceptsMouseClicks (false, false);
@@ -434,7 +436,7 @@ void VornaAudioProcessorEditor::setUpSaturationPanel()
     bindSmallKnobDrags();
 
     versionLabel.setText (juce::String (productName) + " v" + productVersion, juce::dontSendNotification);
-    versionLabel.setFont (makeFont (getMontserratBoldFont (16.0f)));
+    versionLabel.setFont (getMontserratBoldFont (16.0f));
     versionLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     versionLabel.setJustificationType (juce::Justification::centred);
     versionLabel.setInterceptsMouseClicks (false, false);

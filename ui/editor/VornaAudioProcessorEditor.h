@@ -3,13 +3,18 @@
 #include "ShortcutSwitch.h"
 
 #include "processor/VornaAudioProcessor.h"
-#include "ui/editor/AaxAutomationEditor.h"
+#include "ui/editor/automation/AaxAutomationEditor.h"
+#include "ui/editor/automation/AutomationTags.h"
 #include "ui/kit/BarButton.h"
 #include "ui/kit/DelayTimeBox.h"
 #include "ui/kit/InteractiveSlider.h"
 #include "ui/kit/LevelMeter.h"
-#include "ui/kit/LookAndFeels.h"
+#include "ui/kit/NolSigHitboxLNF.h"
+#include "ui/kit/NolSigPanelToggleHitboxButton.h"
+#include "ui/kit/NolSigWhiteSmallKnobVectorLNF.h"
 #include "ui/kit/Overlays.h"
+#include "ui/kit/PhatLookAndFeel.h"
+#include "ui/kit/TransparentCalloutLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -135,7 +140,7 @@ public:
     //==============================================================================
     // Links.
     VornaAudioProcessor& audioProcessor;
-    PresetStore* presetStore = nullptr;
+    nolSig::presets::PresetStore* presetStore = nullptr;
 
     // Slot mirror.
     int currentSlot = 0;

@@ -4,10 +4,12 @@
 #include "VornaAudioProcessorEditor.h"
 
 #include "EditorButtonColours.h"
-#include "processor/ParameterIds.h"
-#include "ui/kit/Colours.h"
+#include "processor/params/ParameterIds.h"
+#include "ui/kit/Palette.h"
 
 #include <cmath>
+
+namespace ParamIds = nolSig::ParamIds;
 
 namespace
 {
@@ -50,7 +52,7 @@ VornaAudioProcessorEditor::bindSmallKnob (InteractiveSlider& knob, SmallKnobText
     auto& state = audioProcessor.getParameterState();
 
     styleSmallKnob (knob, 16.0f);
-    auto attachment = attachSliderToParameter (state, parameterId, knob);
+    auto attachment = nolAaxAutomation::attachSliderToParameter (state, parameterId, knob);
     setKnobDefaultReturn (knob, parameterId);
     knob.setTextValueSuffix (unitSuffixFor (state.getParameter (parameterId), valueMode == 1 ? "%" : "Hz"));
     settingsPanel.addAndMakeVisible (knob);
@@ -133,8 +135,5 @@ void VornaAudioProcessorEditor::updateShortcutsButton()
     shortcutsButton.setToggleState (enabled, juce::dontSendNotification);
 
     const auto colours = getButtonStateColours (enabled);
-    shortcutsButton.customFillColour = colours.first;
-    shortcutsButton.customTextColour = colours.second;
-    shortcutsButton.useCustomColours = true;
-    shortcutsButton.repaint();
+    shortcutsButton.setCustomColours (colours.first, colours.second);
 }

@@ -4,8 +4,10 @@
 #include "VornaAudioProcessorEditor.h"
 
 #include "EditorButtonColours.h"
-#include "processor/ParameterIds.h"
-#include "ui/kit/Colours.h"
+#include "processor/params/ParameterIds.h"
+#include "ui/kit/Palette.h"
+
+namespace ParamIds = nolSig::ParamIds;
 
 namespace
 {
@@ -365,8 +367,8 @@ void VornaAudioProcessorEditor::updateChannelModeText()
         channelModeButton.setPanelStyle (false);
         channelModeButton.resetHover();
         channelModeButton.setButtonText ("MONO");
-        channelModeButton.setCustomColours (nolSig::ui::palette::charcoal.withAlpha ((juce::uint8) 0x8c),
-                                            nolSig::ui::palette::silver);
+        channelModeButton.setCustomColours (juce::Colour (palette::charcoal).withAlpha ((juce::uint8) 0x8c),
+                                            juce::Colour (palette::silver));
     }
     else
     {
@@ -378,12 +380,12 @@ void VornaAudioProcessorEditor::updateChannelModeText()
         if (dual)
         {
             channelModeButton.setButtonText ("DUAL MONO");
-            channelModeButton.setCustomColours (nolSig::ui::palette::paleGrey, juce::Colours::black);
+            channelModeButton.setCustomColours (juce::Colour (palette::paleGrey), juce::Colours::black);
         }
         else
         {
             channelModeButton.setButtonText ("STEREO");
-            channelModeButton.setCustomColours (nolSig::ui::palette::charcoal, juce::Colours::white);
+            channelModeButton.setCustomColours (juce::Colour (palette::charcoal), juce::Colours::white);
         }
     }
 
@@ -394,13 +396,12 @@ void VornaAudioProcessorEditor::updatePhaseAndFilterTexts()
 {
     const bool post = isParameterOn (filterPlacementParameter);
     const bool flip = isParameterOn (phaseFlipParameter);
-    using namespace nolSig::ui;
-
+    
     filterPlacementButton.setButtonText (post ? "FILTERS: POST" : "FILTERS: PRE");
-    filterPlacementButton.setCustomColours (post ? palette::paleGrey : palette::charcoal, juce::Colours::white);
+    filterPlacementButton.setCustomColours (post ? juce::Colour (palette::paleGrey) : juce::Colour (palette::charcoal), juce::Colours::white);
 
     phaseButton.setButtonText (flip ? "PH 180" : "PH 0");
-    phaseButton.setCustomColours (flip ? palette::paleGrey : palette::charcoal, juce::Colours::white);
+    phaseButton.setCustomColours (flip ? juce::Colour (palette::paleGrey) : juce::Colour (palette::charcoal), juce::Colours::white);
 }
 
 void VornaAudioProcessorEditor::updateLimiterModeText()
@@ -431,13 +432,12 @@ void VornaAudioProcessorEditor::flashButton (juce::Component* button, float peak
     if (auto* bar = dynamic_cast<BarButton*> (button))
     {
         buttonFlashOverlay.cornerRadius = bar->cornerRadius;
-        buttonFlashOverlay.roundedCorners = { bar->roundTopLeft, bar->roundTopRight, bar->roundBottomRight,
-                                              bar->roundBottomLeft };
+        buttonFlashOverlay.roundedCorners = bar->getRoundedCorners();
     }
     else
     {
         buttonFlashOverlay.cornerRadius = 12.0f;
-        buttonFlashOverlay.roundedCorners = { true, true, true, true };
+        buttonFlashOverlay.roundedCorners = {};
     }
 
     auto* target = button->getParentComponent() != nullptr ? button->getParentComponent() : this;

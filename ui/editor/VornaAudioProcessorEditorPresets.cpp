@@ -4,7 +4,9 @@
 
 #include "VornaAudioProcessorEditor.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/params/ParameterIds.h"
+
+namespace ParamIds = nolSig::ParamIds;
 
 namespace
 {

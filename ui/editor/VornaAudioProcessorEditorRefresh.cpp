@@ -2,7 +2,9 @@
 
 #include "VornaAudioProcessorEditor.h"
 
-#include "processor/ParameterIds.h"
+#include "processor/params/ParameterIds.h"
+
+namespace ParamIds = nolSig::ParamIds;
 
 namespace
 {
@@ -161,7 +163,7 @@ bool VornaAudioProcessorEditor::isParameterOn (const juce::RangedAudioParameter*
 
 namespace
 {
-void copySlotFromProcessor (const StateSlot& from, VornaAudioProcessorEditor::SlotMirrorEntry& to)
+void copySlotFromProcessor (const nolSig::state::StateSlot& from, VornaAudioProcessorEditor::SlotMirrorEntry& to)
 {
     for (size_t i = 0; i < to.baseline.size(); ++i)
         to.baseline[i] = from.baseline[i].load();
