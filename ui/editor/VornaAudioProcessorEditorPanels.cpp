@@ -33,16 +33,15 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
 
     if (button == &slotAButton || button == &slotBButton)
     {
-        const bool toA = button == &slotAButton;
-
-        if (toA)
+        if (button == &slotAButton)
             audioProcessor.switchToSlotA();
         else
             audioProcessor.switchToSlotB();
 
-        slotAButton.setActive (toA);
-        slotBButton.setActive (! toA);
-        currentSlot = toA ? 0 : 1;
+        // The processor may refuse a switch; the buttons show the slot that is active.
+        currentSlot = audioProcessor.isStateA.load() ? 0 : 1;
+        slotAButton.setActive (currentSlot == 0);
+        slotBButton.setActive (currentSlot == 1);
 
         refreshSlotPresetTag (currentSlot);
         syncSlotFromProcessor (currentSlot);

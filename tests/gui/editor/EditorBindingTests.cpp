@@ -172,11 +172,11 @@ TEST_F (EditorFixture, SaturationSlidersWriteTheProcessorsScalesAtOnce)
     EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 7.5f);
     EXPECT_EQ (bite.getTextFromValue (2.5), "2.50x");
 
-    bite.setValue (0.0);
+    bite.setValue (0.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (processor->biteSaturationScale.load(), 0.0f);
-    drive.setValue (0.0); // clamped by the slider's range
+    drive.setValue (0.0, juce::sendNotificationSync); // clamped by the slider's range
     EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 0.25f);
-    drive.setValue (12.34);
+    drive.setValue (12.34, juce::sendNotificationSync);
     EXPECT_NEAR (processor->driveSaturationScale.load(), 12.34f, 1e-5);
 
     drive.mouseDoubleClick (mouseEvent (drive, drive.getLocalBounds().getCentre().toFloat(),

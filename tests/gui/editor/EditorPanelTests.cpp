@@ -24,6 +24,21 @@ TEST_F (EditorFixture, SlotButtonsSwitchTheProcessorsSlot)
     EXPECT_TRUE (editor->slotAButton.isActive());
 }
 
+TEST_F (EditorFixture, ASwitchTheProcessorRefusesLeavesTheButtonsOnTheActiveSlot)
+{
+    // Before a host first prepares it, the processor has nothing stored for slot B and stays on A.
+    closeEditor();
+    processor = std::make_unique<VornaAudioProcessor>();
+    editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
+
+    editor->slotBButton.triggerClick();
+    runMessageLoop (100);
+    EXPECT_TRUE (processor->isStateA.load());
+    EXPECT_EQ (editor->currentSlot, 0);
+    EXPECT_TRUE (editor->slotAButton.isActive());
+    EXPECT_FALSE (editor->slotBButton.isActive());
+}
+
 TEST_F (EditorFixture, AnEditorOpenedOnSlotBShowsSlotB)
 {
     closeEditor();

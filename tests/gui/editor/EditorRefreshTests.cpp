@@ -26,6 +26,7 @@ protected:
 juce::MemoryBlock projectWithSlotBActive (bool bDirty)
 {
     VornaAudioProcessor source;
+    source.prepareToPlay (48000.0, 512);
     source.switchToSlotB();
     source.setSlotPresetTag (1, "Factory/Heat");
     source.captureSlotBaseline (1);
