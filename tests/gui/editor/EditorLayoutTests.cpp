@@ -2,6 +2,8 @@
 
 #include "EditorTestSupport.h"
 
+#include "ui/editor/rescale/RescaleEditor.h"
+
 #include <set>
 
 using vornaTest::EditorFixture;
@@ -183,5 +185,24 @@ TEST_F (EditorFixture, BackgroundFillsTheEditor)
         const auto c = image.getPixelAt (p.x, p.y);
         EXPECT_EQ (c.getAlpha(), 255) << p.toString();
         EXPECT_LT (c.getBrightness(), 0.3f) << p.toString();
+    }
+}
+
+TEST_F (EditorFixture, TheScalingHostScalesTheEditorWithoutMovingItsControls)
+{
+    closeEditor();
+    nolRescale::Editor host (*processor, std::make_unique<VornaAudioProcessorEditor> (*processor), "VORNA",
+                             juce::Font (18.0f));
+    auto* inner = dynamic_cast<VornaAudioProcessorEditor*> (host.getSurface().getContent());
+    ASSERT_NE (inner, nullptr);
+
+    for (int percent : { 75, 100, 150, 200 })
+    {
+        host.getSurface().applySize (percent, false);
+        EXPECT_EQ (host.getWidth(), 512 * percent / 100);
+        EXPECT_EQ (host.getHeight(), 528 * percent / 100);
+        EXPECT_EQ (inner->getBounds(), juce::Rectangle<int> (0, 0, 512, 528));
+        EXPECT_NEAR (inner->getTransform().mat00, percent / 100.0f, 1e-4) << percent;
+        expectTree (*inner, "at " + juce::String (percent) + " %");
     }
 }
