@@ -96,23 +96,22 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     std::atomic<bool> running { true };
-    std::thread audio ([&]
-                       {
-                           double phase = 0.0;
+    std::thread audio ([&] {
+        double phase = 0.0;
 
-                           while (running.load())
-                           {
-                               if (meters)
-                               {
-                                   phase += 0.05;
-                                   r.processor.inputMeterPosition.store (0.5f + 0.4f * (float) std::sin (phase));
-                                   r.processor.outputMeterPosition.store (0.5f + 0.4f * (float) std::cos (phase));
-                                   r.processor.transportActive.store (true);
-                               }
+        while (running.load())
+        {
+            if (meters)
+            {
+                phase += 0.05;
+                r.processor.inputMeterPosition.store (0.5f + 0.4f * (float) std::sin (phase));
+                r.processor.outputMeterPosition.store (0.5f + 0.4f * (float) std::cos (phase));
+                r.processor.transportActive.store (true);
+            }
 
-                               std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                           }
-                       });
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
 
     double busyMs = 0.0;
 

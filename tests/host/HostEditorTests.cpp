@@ -94,22 +94,21 @@ TEST_F (HostedEditor, OpeningAndClosingWhileAudioRunsLeavesTheAudioUntouched)
     juce::AudioBuffer<float> withEditor (signal), without (signal);
 
     std::atomic<bool> done { false }, editorsDone { false };
-    std::thread audio ([&]
-                       {
-                           // Paced like a real-time thread while the editors come and go.
-                           juce::MidiBuffer midi;
+    std::thread audio ([&] {
+        // Paced like a real-time thread while the editors come and go.
+        juce::MidiBuffer midi;
 
-                           for (int start = 0; start < withEditor.getNumSamples(); start += blockSize)
-                           {
-                               juce::AudioBuffer<float> block (withEditor.getArrayOfWritePointers(), 2, start, blockSize);
-                               plugin.processBlock (block, midi);
+        for (int start = 0; start < withEditor.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (withEditor.getArrayOfWritePointers(), 2, start, blockSize);
+            plugin.processBlock (block, midi);
 
-                               if (! editorsDone.load())
-                                   std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                           }
+            if (! editorsDone.load())
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
 
-                           done.store (true);
-                       });
+        done.store (true);
+    });
 
     int opened = 0;
 

@@ -99,8 +99,7 @@ int run (const juce::StringArray& args)
         const auto bounds = window.getEditorScreenBounds();
         const auto prefix = "editor-" + juce::String (percent);
 
-        auto shoot = [&] (const juce::String& name)
-        {
+        auto shoot = [&] (const juce::String& name) {
             const auto file = outFolder.getChildFile (name + ".png");
 
             if (writePng (vornaHost::xscreen::grab (bounds), file))

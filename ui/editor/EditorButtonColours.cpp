@@ -2,8 +2,6 @@
 
 #include "ui/kit/Palette.h"
 
-
-
 std::pair<juce::Colour, juce::Colour> getButtonStateColours (bool on)
 {
     return { juce::Colour (on ? palette::accent : palette::charcoal), juce::Colours::white };
@@ -13,9 +11,12 @@ std::pair<juce::Colour, juce::Colour> getLimiterModeColours (int mode)
 {
     switch (mode)
     {
-        case 1: return { juce::Colour (palette::paleGrey), juce::Colours::white };
-        case 2: return { juce::Colour (palette::paleGrey), juce::Colour (palette::charcoal) };
-        default: return { juce::Colour (palette::charcoal), juce::Colours::white };
+        case 1:
+            return { juce::Colour (palette::paleGrey), juce::Colours::white };
+        case 2:
+            return { juce::Colour (palette::paleGrey), juce::Colour (palette::charcoal) };
+        default:
+            return { juce::Colour (palette::charcoal), juce::Colours::white };
     }
 }
 

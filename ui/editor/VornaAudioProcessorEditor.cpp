@@ -23,11 +23,6 @@ juce::Image loadImage (const char* data, int size)
     return juce::ImageCache::getFromMemory (data, size);
 }
 
-int channelsOf (const juce::AudioProcessor::BusesLayout& layout, bool input)
-{
-    const auto& buses = input ? layout.inputBuses : layout.outputBuses;
-    return buses.isEmpty() ? 0 : buses.getReference (0).size();
-}
 } // namespace
 
 //==============================================================================
@@ -91,8 +86,8 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     setUpSlotMirror();
 
     const auto layout = audioProcessor.getBusesLayout();
-    busInputChannels = channelsOf (layout, true);
-    busOutputChannels = channelsOf (layout, false);
+    busInputChannels = mainBusChannels (layout, true);
+    busOutputChannels = mainBusChannels (layout, false);
     updateChannelModeText();
 
     setSize (designWidth, designHeight);

@@ -75,6 +75,8 @@ public:
     void refreshParameterViews();
     void cacheEditorParameters();
     static bool isParameterOn (const juce::RangedAudioParameter*);
+    // Channels of the main input or output bus; 0 when the layout has none.
+    static int mainBusChannels (const juce::AudioProcessor::BusesLayout&, bool input);
     void syncSlotFromProcessor (int slot);
     void rebaselineSlot (int slot);
 
@@ -258,8 +260,8 @@ private:
     void stylePanelButton (BarButton&, juce::Component& panel);
     void styleTopBarButton (BarButton&);
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-        bindSmallKnob (InteractiveSlider&, SmallKnobTextOverlay&, const char* parameterId,
-                       const juce::String& labelText, int valueMode);
+    bindSmallKnob (InteractiveSlider&, SmallKnobTextOverlay&, const char* parameterId,
+                   const juce::String& labelText, int valueMode);
     void bindSmallKnobDrags();
     void bindDelayBox();
     void setKnobDefaultReturn (InteractiveSlider&, const char* parameterId);

@@ -85,23 +85,19 @@ void VornaAudioProcessorEditor::bindDelayBox()
     auto lookUp = [this] { return audioProcessor.getParameterState().getParameter (ParamIds::msDelayForPhase); };
 
     delayBox.setCallbacks (
-        [lookUp]
-        {
+        [lookUp] {
             auto* p = lookUp();
             return p != nullptr ? p->convertFrom0to1 (p->getValue()) : 0.0f;
         },
-        [lookUp] (float ms)
-        {
+        [lookUp] (float ms) {
             if (auto* p = lookUp())
                 p->setValueNotifyingHost (p->convertTo0to1 (juce::jlimit (0.0f, maximumDelayMs, ms)));
         },
-        [lookUp]
-        {
+        [lookUp] {
             if (auto* p = lookUp())
                 p->beginChangeGesture();
         },
-        [lookUp]
-        {
+        [lookUp] {
             if (auto* p = lookUp())
                 p->endChangeGesture();
         });
@@ -118,8 +114,7 @@ void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider
     slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
 
     // Tuning only: no host gesture, no undo, not saved.
-    slider.onValueChange = [&slider, &scale, minimum]
-    {
+    slider.onValueChange = [&slider, &scale, minimum] {
         const auto v = (float) slider.getValue();
 
         if (std::isfinite (v))

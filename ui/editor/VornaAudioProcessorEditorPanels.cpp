@@ -15,11 +15,6 @@ constexpr int panelFadeMs = 200;
 const char* const manualAddress = "https://nolsig.com/manuals";
 const char* const websiteAddress = "https://nolsig.com/vorna";
 
-int mainBusChannels (const juce::AudioProcessor::BusesLayout& layout, bool input)
-{
-    const auto& buses = input ? layout.inputBuses : layout.outputBuses;
-    return buses.isEmpty() ? 0 : buses.getReference (0).size();
-}
 } // namespace
 
 //==============================================================================
@@ -73,8 +68,7 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         // After the button's attachment has changed the parameter.
         juce::MessageManager::callAsync (
-            [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)]
-            {
+            [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)] {
                 if (safe != nullptr && ! safe->isClosing)
                     safe->updateChannelModeText();
             });
@@ -255,8 +249,7 @@ void VornaAudioProcessorEditor::handleCloseClick (const juce::MouseEvent& e, boo
         lastCloseClickTime = now;
         lastCloseClickPosition = p;
         juce::MessageManager::callAsync (
-            [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)]
-            {
+            [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)] {
                 if (safe != nullptr && ! safe->isClosing && safe->infoPanel.isVisible())
                     safe->toggleInfoPanel();
             });
@@ -298,8 +291,7 @@ void VornaAudioProcessorEditor::componentVisibilityChanged (juce::Component& c)
         return;
 
     juce::Timer::callAfterDelay (1,
-                                 [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)]
-                                 {
+                                 [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)] {
                                      if (safe != nullptr && ! safe->isClosing)
                                          safe->releasePresetMenuHoverLocks();
                                  });
@@ -395,7 +387,7 @@ void VornaAudioProcessorEditor::updatePhaseAndFilterTexts()
 {
     const bool post = isParameterOn (filterPlacementParameter);
     const bool flip = isParameterOn (phaseFlipParameter);
-    
+
     filterPlacementButton.setButtonText (post ? "FILTERS: POST" : "FILTERS: PRE");
     filterPlacementButton.setCustomColours (post ? juce::Colour (palette::paleGrey) : juce::Colour (palette::charcoal), juce::Colours::white);
 

@@ -51,11 +51,9 @@ void VornaAudioProcessorEditor::refreshPresetList()
     }
 
     std::stable_sort (presetList.begin(), presetList.end(),
-                      [] (const PresetListEntry& a, const PresetListEntry& b)
-                      { return a.tag.compareNatural (b.tag) < 0; });
+                      [] (const PresetListEntry& a, const PresetListEntry& b) { return a.tag.compareNatural (b.tag) < 0; });
 
-    const bool hasDefault = std::any_of (presetList.begin(), presetList.end(), [] (const PresetListEntry& e)
-                                         { return e.tag.equalsIgnoreCase (defaultTag); });
+    const bool hasDefault = std::any_of (presetList.begin(), presetList.end(), [] (const PresetListEntry& e) { return e.tag.equalsIgnoreCase (defaultTag); });
 
     if (! hasDefault)
         presetList.push_back ({ defaultTag, "Default" });
@@ -207,8 +205,7 @@ void VornaAudioProcessorEditor::closeOpenMenus()
     {
         if (! isClosing)
             juce::MessageManager::callAsync (
-                [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)]
-                {
+                [safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)] {
                     if (safe != nullptr)
                         safe->closeOpenMenus();
                 });

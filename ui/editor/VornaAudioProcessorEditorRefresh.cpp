@@ -11,11 +11,6 @@ namespace
 constexpr juce::uint32 slowTickMs = 16;
 constexpr float bypassDimAlpha = 0.72f;
 
-int mainBusChannels (const juce::AudioProcessor::BusesLayout& layout, bool input)
-{
-    const auto& buses = input ? layout.inputBuses : layout.outputBuses;
-    return buses.isEmpty() ? 0 : buses.getReference (0).size();
-}
 } // namespace
 
 void VornaAudioProcessorEditor::timerCallback()
@@ -154,6 +149,12 @@ void VornaAudioProcessorEditor::cacheEditorParameters()
     seenPhaseFlip = ! isParameterOn (phaseFlipParameter);
     seenDualMono = ! isParameterOn (channelModeParameter);
     seenLimiterMode = -1;
+}
+
+int VornaAudioProcessorEditor::mainBusChannels (const juce::AudioProcessor::BusesLayout& layout, bool input)
+{
+    const auto& buses = input ? layout.inputBuses : layout.outputBuses;
+    return buses.isEmpty() ? 0 : buses.getReference (0).size();
 }
 
 bool VornaAudioProcessorEditor::isParameterOn (const juce::RangedAudioParameter* parameter)

@@ -119,8 +119,8 @@ TEST_F (EditorFixture, DoubleClickAndAltClickReturnKnobsToTheirDefaults)
         { ParamIds::vornaLevel, &editor->levelKnob, parameter (ParamIds::vornaLevel).convertFrom0to1 (parameter (ParamIds::vornaLevel).getDefaultValue()) },
         { ParamIds::vornaTone, &editor->toneKnob, parameter (ParamIds::vornaTone).convertFrom0to1 (parameter (ParamIds::vornaTone).getDefaultValue()) },
         { ParamIds::vornaBite, &editor->biteKnob, parameter (ParamIds::vornaBite).convertFrom0to1 (parameter (ParamIds::vornaBite).getDefaultValue()) },
-        { ParamIds::hpfHz, &editor->hpfKnob, 0.0 },       // filter off
-        { ParamIds::lpfHz, &editor->lpfKnob, 20001.0 },   // filter off
+        { ParamIds::hpfHz, &editor->hpfKnob, 0.0 },     // filter off
+        { ParamIds::lpfHz, &editor->lpfKnob, 20001.0 }, // filter off
         { ParamIds::globalMix, &editor->mixKnob, 100.0 },
     };
 

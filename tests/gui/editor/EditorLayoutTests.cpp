@@ -109,13 +109,13 @@ TEST_F (EditorFixture, EveryControlSitsInItsParentAtItsPlace)
 TEST_F (EditorFixture, PanelsAndOverlaysStartHiddenAndTheControlsVisible)
 {
     for (auto* hidden : std::initializer_list<juce::Component*> { &editor->settingsPanel, &editor->saturationPanel,
-                                                                   &editor->infoPanel, &editor->dimOverlay,
-                                                                   &editor->presetFlashOverlay, &editor->buttonFlashOverlay })
+                                                                  &editor->infoPanel, &editor->dimOverlay,
+                                                                  &editor->presetFlashOverlay, &editor->buttonFlashOverlay })
         EXPECT_FALSE (hidden->isVisible()) << hidden->getName();
 
     for (auto* shown : std::initializer_list<juce::Component*> { &editor->driveKnob, &editor->inputSlider,
-                                                                  &editor->inputMeter, &editor->ledView,
-                                                                  &editor->bypassButton, &editor->presetDisplay })
+                                                                 &editor->inputMeter, &editor->ledView,
+                                                                 &editor->bypassButton, &editor->presetDisplay })
         EXPECT_TRUE (shown->isVisible()) << shown->getName();
 }
 
@@ -123,9 +123,18 @@ TEST_F (EditorFixture, LayersStackPanelsAboveTheDimAndTheTopBarAndFlashesAboveTh
 {
     auto& e = *editor;
     const std::vector<juce::Component*> bottomToTop {
-        &e.dimOverlay,       &e.infoPanel,   &e.settingsPanel, &e.saturationPanel,      &e.prevPresetButton,
-        &e.nextPresetButton, &e.presetDisplay, &e.slotAButton,   &e.slotBButton,          &e.settingsToggleButton,
-        &e.presetFlashOverlay, &e.buttonFlashOverlay,
+        &e.dimOverlay,
+        &e.infoPanel,
+        &e.settingsPanel,
+        &e.saturationPanel,
+        &e.prevPresetButton,
+        &e.nextPresetButton,
+        &e.presetDisplay,
+        &e.slotAButton,
+        &e.slotBButton,
+        &e.settingsToggleButton,
+        &e.presetFlashOverlay,
+        &e.buttonFlashOverlay,
     };
 
     for (size_t i = 1; i < bottomToTop.size(); ++i)

@@ -56,8 +56,7 @@ TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
     const auto& list = editor->presetList;
     ASSERT_GE (list.size(), 2u);
 
-    auto indexOfCurrent = [this]
-    {
+    auto indexOfCurrent = [this] {
         const auto tag = editor->slotMirror[(size_t) editor->currentSlot].presetTag;
 
         for (size_t i = 0; i < editor->presetList.size(); ++i)

@@ -61,13 +61,9 @@ TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
     parameter (ParamIds::channelMode).setValueNotifyingHost (1.0f);
     dynamic_cast<juce::AudioParameterChoice&> (parameter (ParamIds::limiterButton)) = 2;
 
-    EXPECT_TRUE (followsWithinATick ([this]
-                                     {
-                                         return editor->filterPlacementButton.getButtonText() == "FILTERS: PRE"
-                                                && editor->phaseButton.getButtonText() == "PH 180"
-                                                && editor->channelModeButton.getButtonText() == "DUAL MONO"
-                                                && editor->limiterModeButton.getButtonText() == "AGGRO";
-                                     }));
+    EXPECT_TRUE (followsWithinATick ([this] {
+        return editor->filterPlacementButton.getButtonText() == "FILTERS: PRE" && editor->phaseButton.getButtonText() == "PH 180" && editor->channelModeButton.getButtonText() == "DUAL MONO" && editor->limiterModeButton.getButtonText() == "AGGRO";
+    }));
 
     // Once on, the channel mode turns off again from the parameter.
     parameter (ParamIds::channelMode).setValueNotifyingHost (0.0f);
@@ -79,12 +75,9 @@ TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
     processor->setSlotPresetTag (1, "Factory/Heat");
     processor->switchToSlotB();
 
-    EXPECT_TRUE (followsWithinATick ([this]
-                                     {
-                                         return editor->currentSlot == 1 && editor->slotBButton.isActive()
-                                                && ! editor->slotAButton.isActive()
-                                                && editor->presetDisplay.getButtonText() == " Heat ";
-                                     }))
+    EXPECT_TRUE (followsWithinATick ([this] {
+        return editor->currentSlot == 1 && editor->slotBButton.isActive() && ! editor->slotAButton.isActive() && editor->presetDisplay.getButtonText() == " Heat ";
+    }))
         << editor->presetDisplay.getButtonText();
 }
 
@@ -99,11 +92,9 @@ TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
         processor->setStateInformation (project.getData(), (int) project.getSize());
 
         const juce::String expected = dirty ? " Heat * " : " Heat ";
-        EXPECT_TRUE (followsWithinATick ([&]
-                                         {
-                                             return editor->currentSlot == 1 && editor->slotBButton.isActive()
-                                                    && editor->presetDisplay.getButtonText() == expected;
-                                         }))
+        EXPECT_TRUE (followsWithinATick ([&] {
+            return editor->currentSlot == 1 && editor->slotBButton.isActive() && editor->presetDisplay.getButtonText() == expected;
+        }))
             << editor->presetDisplay.getButtonText() << " slot " << editor->currentSlot;
     }
 }

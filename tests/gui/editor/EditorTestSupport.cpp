@@ -75,7 +75,11 @@ juce::RangedAudioParameter& EditorFixture::parameter (const char* id) const
     return *p;
 }
 
-GestureCounter::GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+GestureCounter::GestureCounter (juce::AudioProcessorParameter& p)
+    : parameter (p)
+{
+    parameter.addListener (this);
+}
 
 GestureCounter::~GestureCounter() { parameter.removeListener (this); }
 } // namespace vornaTest
