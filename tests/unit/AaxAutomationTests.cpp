@@ -1,4 +1,3 @@
-#include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "AutomationTestSupport.h"
 

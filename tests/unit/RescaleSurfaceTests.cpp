@@ -1,4 +1,3 @@
-#include "processor/VornaAudioProcessor.h"
 #include "ui/editor/rescale/SizeTable.h"
 #include "AutomationTestSupport.h"
 #include "RescaleTestSupport.h"

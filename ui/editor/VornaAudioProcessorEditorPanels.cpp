@@ -5,6 +5,7 @@
 
 #include "EditorButtonColours.h"
 #include "processor/params/ParameterIds.h"
+#include "ui/editor/rescale/SizeMenuBox.h"
 #include "ui/kit/Palette.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -130,10 +131,8 @@ void VornaAudioProcessorEditor::restackLayers()
              &buttonFlashOverlay })
         c->toFront (false);
 
-    // Call-out boxes placed inside the editor (the interface-size menu) stay above the flashes.
-    for (auto* child : getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child); box != nullptr && box->isVisible())
-            box->toFront (false);
+    // An open interface-size menu lives inside the editor and stays above the flashes.
+    nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
     for (auto* callout : { presetCallout.getComponent(), stateMenuCallout.getComponent() })
         if (auto* box = dynamic_cast<juce::CallOutBox*> (callout); box != nullptr && box->isShowing())

@@ -145,19 +145,31 @@ TEST_F (EditorFixture, LayersStackPanelsAboveTheDimAndTheTopBarAndFlashesAboveTh
     EXPECT_EQ (zIndex (e, e.outputMeter) + 1, zIndex (e, e.outputSlider));
 }
 
-TEST_F (EditorFixture, ACallOutBoxInsideTheEditorStaysAboveTheFlashesWhenItRestacks)
+TEST_F (EditorFixture, AnOpenSizeMenuStaysAboveTheFlashesWhenTheEditorRestacks)
 {
-    juce::Label content ({}, "menu");
-    content.setSize (80, 40);
-    juce::CallOutBox box (content, { 400, 400, 10, 10 }, editor.get());
-    box.setVisible (true);
+    closeEditor();
+    nolRescale::Editor host (*processor, std::make_unique<VornaAudioProcessorEditor> (*processor), "VORNA",
+                             juce::Font (18.0f));
+    auto* inner = dynamic_cast<VornaAudioProcessorEditor*> (host.getSurface().getContent());
+    ASSERT_NE (inner, nullptr);
+    host.setTopLeftPosition (40, 40);
+    host.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    host.setVisible (true);
+    pumpUntil ([&] { return host.isShowing(); });
 
-    editor->flashButton (&editor->slotAButton, 0.4f);
-    editor->restackLayers();
+    host.getSurface().showSizeMenu();
+    auto* box = host.getSurface().getMenuBox();
+    ASSERT_NE (box, nullptr);
+    ASSERT_EQ (box->getParentComponent(), inner);
 
-    EXPECT_GT (zIndex (*editor, box), zIndex (*editor, editor->buttonFlashOverlay));
-    EXPECT_GT (zIndex (*editor, box), zIndex (*editor, editor->presetFlashOverlay));
-    editor->removeChildComponent (&box);
+    inner->flashButton (&inner->slotAButton, 0.4f);
+    inner->loadPresetByTag ("Factory/Heat"); // flashes the preset display and restacks
+    inner->restackLayers();
+
+    EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->buttonFlashOverlay));
+    EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->presetFlashOverlay));
+    host.getSurface().dismissSizeMenu();
+    host.removeFromDesktop();
 }
 
 TEST_F (EditorFixture, ControlsCarryTheirKnobTypesRolesAndTexts)
