@@ -2,6 +2,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "RescaleTestSupport.h"
 #include "ui/editor/rescale/RescaleEditor.h"
 
 #include <set>
@@ -148,14 +149,14 @@ TEST_F (EditorFixture, LayersStackPanelsAboveTheDimAndTheTopBarAndFlashesAboveTh
 TEST_F (EditorFixture, AnOpenSizeMenuStaysAboveTheFlashesWhenTheEditorRestacks)
 {
     closeEditor();
-    nolRescale::Editor host (*processor, std::make_unique<VornaAudioProcessorEditor> (*processor), "VORNA",
-                             juce::Font (18.0f));
+    vornaTest::HostWindow window (std::make_unique<nolRescale::Editor> (
+        *processor, std::make_unique<VornaAudioProcessorEditor> (*processor), "VORNA", juce::Font (18.0f)));
+    window.show();
+    auto& host = dynamic_cast<nolRescale::Editor&> (window.getEditor());
     auto* inner = dynamic_cast<VornaAudioProcessorEditor*> (host.getSurface().getContent());
     ASSERT_NE (inner, nullptr);
-    host.setTopLeftPosition (40, 40);
-    host.addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    host.setVisible (true);
-    pumpUntil ([&] { return host.isShowing(); });
+    // The menu opens once the host has confirmed the size the editor asked for.
+    ASSERT_TRUE (pumpUntil ([&] { return host.getSurface().getRequestedPercent() == 0; }));
 
     host.getSurface().showSizeMenu();
     auto* box = host.getSurface().getMenuBox();
@@ -169,7 +170,6 @@ TEST_F (EditorFixture, AnOpenSizeMenuStaysAboveTheFlashesWhenTheEditorRestacks)
     EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->buttonFlashOverlay));
     EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->presetFlashOverlay));
     host.getSurface().dismissSizeMenu();
-    host.removeFromDesktop();
 }
 
 TEST_F (EditorFixture, ControlsCarryTheirKnobTypesRolesAndTexts)
