@@ -1,4 +1,4 @@
-#include "processor/ParameterIds.h"
+#include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "PresetTestSupport.h"
 #include "TestSupport.h"
@@ -95,7 +95,7 @@ TEST (ProcessorFrame, SlotParametersRequestDirtyRecomputeButBypassDoesNot)
     processor.dirtyRecomputePending = false;
     processor.poller.pending = false;
 
-    auto* bypass = processor.parameterState.getParameter (ParamIds::bypassOn);
+    auto* bypass = processor.parameterState.getParameter (nolSig::ParamIds::bypassOn);
     bypass->setValueNotifyingHost (1.0f);
     EXPECT_FALSE (processor.dirtyRecomputePending.load());
 
@@ -153,7 +153,7 @@ TEST (ProcessorFrame, ConstructionInstallsTheFactoryPresetsAndLoadsTheDefault)
 TEST (ProcessorFrame, TheDefaultPresetIsLoadedThroughTheStore)
 {
     VornaAudioProcessor processor;
-    auto* drive = processor.parameterState.getParameter (ParamIds::vornaDrive);
+    auto* drive = processor.parameterState.getParameter (nolSig::ParamIds::vornaDrive);
     drive->setValueNotifyingHost (drive->convertTo0to1 (9.0f));
     processor.uiRefreshPending = false;
 

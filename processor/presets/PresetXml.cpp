@@ -1,6 +1,6 @@
-#include "PresetXml.h"
+#include "processor/presets/PresetXml.h"
 
-#include "platform/Platform.h"
+#include "processor/platform/Platform.h"
 
 namespace nolSig::presets
 {

@@ -1,4 +1,4 @@
-#include "SlotStateBlock.h"
+#include "processor/state/SlotStateBlock.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "ShippedPresetSync.h"
+#include "processor/presets/ShippedPresetSync.h"
 
-#include "SafeFileWrite.h"
-#include "platform/Platform.h"
+#include "processor/presets/SafeFileWrite.h"
+#include "processor/platform/Platform.h"
 
 #include "BinaryData.h"
 
