@@ -36,6 +36,20 @@ struct Runtime
     VornaAudioProcessor processor;
 };
 
+// Counts the editor's paints: every repaint of a child paints the editor's background under it.
+struct CountingEditor final : VornaAudioProcessorEditor
+{
+    using VornaAudioProcessorEditor::VornaAudioProcessorEditor;
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        VornaAudioProcessorEditor::paint (g);
+    }
+
+    int paints = 0;
+};
+
 Runtime& runtime()
 {
     static Runtime r;
@@ -90,7 +104,7 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
     }
 
     const bool meters = state.range (0) != 0;
-    VornaAudioProcessorEditor editor (r.processor);
+    CountingEditor editor (r.processor);
     editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor.setVisible (true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
@@ -114,12 +128,15 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
     });
 
     double busyMs = 0.0;
+    int paints = 0;
 
     for (auto _ : state)
     {
         const double before = threadCpuMs();
+        editor.paints = 0;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
         busyMs = threadCpuMs() - before;
+        paints = editor.paints;
         state.SetIterationTime (1.0);
     }
 
@@ -128,6 +145,7 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
     r.processor.transportActive.store (false);
     state.counters["message_thread_ms_per_s"] = busyMs;
     state.counters["core_percent"] = busyMs / 10.0;
+    state.counters["paints_per_s"] = paints;
     editor.removeFromDesktop();
 }
 } // namespace

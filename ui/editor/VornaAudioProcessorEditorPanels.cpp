@@ -13,9 +13,9 @@ namespace ParamIds = nolSig::ParamIds;
 namespace
 {
 constexpr int panelFadeMs = 200;
-const char* const manualAddress = "https://nolsig.com/manuals";
-const char* const websiteAddress = "https://nolsig.com/vorna";
-
+// The maker's pages; the real addresses are still to be set.
+const char* const manualAddress = "https://nolsig.example/manuals";
+const char* const websiteAddress = "https://nolsig.example/vorna";
 } // namespace
 
 //==============================================================================
