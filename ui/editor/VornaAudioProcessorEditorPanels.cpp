@@ -443,6 +443,7 @@ void VornaAudioProcessorEditor::flashButton (juce::Component* button, float peak
     buttonFlashOverlay.setBounds (button->getBounds());
     buttonFlashOverlay.toFront (false);
     buttonFlashOverlay.flash (60, 260, peakAlpha, 1);
+    nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
     if (dialogCount > 0 && topDialogHost != nullptr)
         topDialogHost->toFront (true);

@@ -5,6 +5,7 @@
 #include "VornaAudioProcessorEditor.h"
 
 #include "processor/params/ParameterIds.h"
+#include "ui/editor/rescale/SizeMenuBox.h"
 
 namespace ParamIds = nolSig::ParamIds;
 
@@ -121,6 +122,7 @@ void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
     presetFlashOverlay.setBounds (presetDisplay.getBounds());
     presetFlashOverlay.toFront (false);
     presetFlashOverlay.flash (50, 300, 0.4f, 1);
+    nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
     if (dialogCount > 0 && topDialogHost != nullptr)
         topDialogHost->toFront (true);

@@ -164,7 +164,7 @@ TEST_F (EditorFixture, AnOpenSizeMenuStaysAboveTheFlashesWhenTheEditorRestacks)
     ASSERT_EQ (box->getParentComponent(), inner);
 
     inner->flashButton (&inner->slotAButton, 0.4f);
-    inner->loadPresetByTag ("Factory/Heat"); // flashes the preset display and restacks
+    inner->loadPresetByTag ("Factory/Heat"); // flashes the preset display
     inner->restackLayers();
 
     EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->buttonFlashOverlay));
