@@ -306,6 +306,28 @@ TEST (PresetCallout, HoveredRowIsOnlyARealRow)
     EXPECT_EQ (list.hoveredRow, -1);
 }
 
+TEST (PresetCallout, GlassStyleIsDerivedFromTheBaseColour)
+{
+    // The base's own alpha plays no part.
+    for (const auto base : { juce::Colour (0xFF4C4C4C), juce::Colour (0x204C4C4C) })
+    {
+        const auto style = NolDialog::makeCalloutGlassStyle (base);
+        EXPECT_EQ (style.shadow1.colour.getARGB(), 0x4C000000u);
+        EXPECT_EQ (style.shadow1.blurRadius, 36);
+        EXPECT_EQ (style.shadow1.spread, 5.0f);
+        EXPECT_EQ (style.shadow1.offsetY, 10.0f);
+        EXPECT_EQ (style.shadow2.colour.getARGB(), 0x246E6E6Eu);
+        EXPECT_EQ (style.shadow2.blurRadius, 24);
+        EXPECT_EQ (style.fillTopColour.getARGB(), 0xE6646464u);
+        EXPECT_EQ (style.fillBottomColour.getARGB(), 0xD63D3D3Du);
+        EXPECT_EQ (style.borderColour.getARGB(), 0x2EFFFFFFu);
+        EXPECT_EQ (style.highlightColour.getARGB(), 0x08FFFFFFu);
+        EXPECT_EQ (style.shadeColour.getARGB(), 0x2E000000u);
+        EXPECT_EQ (style.cornerRadius, 18.0f);
+        EXPECT_EQ (style.borderWidth, 1.0f);
+    }
+}
+
 // Paints the content and returns its picture.
 juce::Image paintContent (PresetCalloutContent& content)
 {

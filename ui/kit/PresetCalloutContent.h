@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/GlassPanel.h"
 #include "ui/kit/HoverListBox.h"
 #include "ui/kit/ModalMessageLabel.h"
 #include "ui/kit/PresetMenuRow.h"
@@ -7,8 +8,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-struct GlassPanelStyle;
 
 namespace NolDialog
 {
