@@ -102,14 +102,9 @@ VornaAudioProcessorEditor::~VornaAudioProcessorEditor()
 {
     nolUiShortcuts::unsubscribeShortcuts (shortcutsSubscription);
 
-    // A host may close the editor on another thread: the clean-up then holds the message-manager lock.
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    std::unique_ptr<juce::MessageManagerLock> uiLock;
-
-    if (mm != nullptr && ! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
-        uiLock = std::make_unique<juce::MessageManagerLock>();
-
-    const bool uiAllowed = mm != nullptr && (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager());
+    // A host may close the editor on another thread: the clean-up, the members and the bases then hold the
+    // message-manager lock.
+    const bool uiAllowed = lockForTeardown();
 
     isClosing = true;
 
@@ -140,9 +135,9 @@ VornaAudioProcessorEditor::~VornaAudioProcessorEditor()
                 removeChildComponent (host.get());
             }
 
+        // No fade and no result: the results' safe pointers find the hosts gone.
         dialogHosts.clear();
-        topDialogHost = nullptr;
-        dialogCount = 0;
+        updateDialogStack();
     }
     else
     {

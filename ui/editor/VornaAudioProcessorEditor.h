@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorTeardownLock.h"
+#include "PresetMenuModel.h"
 #include "ShortcutSwitch.h"
 
 #include "processor/VornaAudioProcessor.h"
@@ -26,12 +28,10 @@
 #include <memory>
 #include <vector>
 
-// One preset of the editor's preset list.
-struct PresetListEntry
+namespace NolDialog
 {
-    juce::String tag;
-    juce::String displayName;
-};
+class NolModalContent;
+}
 
 // The plug-in's own editor: the pedal (four knobs, footswitch, mode switch, LED), the IN and OUT sliders with
 // their meters, the preset bar with the A/B buttons, and the settings, info and saturation panels. Its design
@@ -39,7 +39,8 @@ struct PresetListEntry
 //
 // Members carry the names the rest of the editor code uses for them; they are accessed directly from the
 // editor's own source files (construction, bindings, refresh, buttons and panels, presets).
-class VornaAudioProcessorEditor : public nolAaxAutomation::Editor,
+class VornaAudioProcessorEditor : private EditorTeardownLock,
+                                  public nolAaxAutomation::Editor,
                                   public juce::Button::Listener,
                                   public juce::ChangeListener,
                                   public juce::AsyncUpdater,
@@ -116,6 +117,37 @@ public:
     bool mirrorSlotBaseline (int slot);
     void showPresetNotLoadedDialog();
     static bool splitPresetTag (const juce::String& tag, juce::String& folder, juce::String& name);
+    static bool isFactoryPresetTag (const juce::String& tag);
+    std::map<juce::String, std::vector<PresetListEntry>> groupPresetsByFolder() const;
+
+    // Preset actions and their dialogs.
+    void showSavePresetDialog();
+    void onSavePresetNameEntered (int result, const juce::String& name);
+    void saveAndReportPreset (const juce::String& name);
+    void showDeletePresetDialog();
+    // Deletes the preset the confirmation named, whatever the current slot shows by now.
+    void deleteCurrentPreset (int result, const juce::String& confirmedTag);
+
+    // Dialog stack. While a dialog is open the editor's own shortcuts do nothing.
+    bool isDialogOpen() const noexcept { return ! dialogHosts.empty(); }
+    void pushDialogHost (std::unique_ptr<juce::Component> host);
+    void updateDialogStack();
+    void removeDialogHost (juce::Component* host);
+    static void dismissDialogHost (juce::Component* editor, juce::Component* host);
+
+    // Dialog presenters. Results arrive once, on the message thread, and only while the editor and the
+    // dialog still exist: 1 confirms, 0 cancels.
+    using DialogWiring = std::function<void (NolDialog::NolModalContent*, juce::Component*, std::function<void (int)>)>;
+    using ContentResultCallback = std::function<void (NolDialog::NolModalContent*, int)>;
+    void showModalContent (std::unique_ptr<NolDialog::NolModalContent> content, DialogWiring wire,
+                           ContentResultCallback onResult);
+    void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& okText,
+                            const juce::String& cancelText, std::function<void (int)> onResult);
+    void showPresetNameDialog (const juce::String& title, const juce::String& message,
+                               const juce::String& initialName,
+                               std::function<void (int, const juce::String&)> onResult);
+    static void wireConfirmContent (NolDialog::NolModalContent*, juce::Component* host, std::function<void (int)>);
+    static void wirePresetNameContent (NolDialog::NolModalContent*, juce::Component* host, std::function<void (int)>);
 
     // The links an info-panel button opens; tests replace it so that no browser starts.
     std::function<void (const juce::URL&)> openLink;
@@ -180,7 +212,7 @@ public:
     // Preset menu and state menu.
     std::vector<PresetListEntry> presetList;
     bool presetListBuilt = false;
-    std::map<juce::String, bool> sectionExpanded;
+    std::shared_ptr<PresetSectionStates> sectionExpanded = std::make_shared<PresetSectionStates>();
     juce::Component::SafePointer<juce::Component> presetCallout;
     juce::Component::SafePointer<juce::Component> stateMenuCallout;
     juce::uint32 presetMenuReopenBlockedUntil = 0;

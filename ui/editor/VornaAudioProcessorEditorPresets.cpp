@@ -1,6 +1,5 @@
 // The preset display, the preset list the arrows step through, preset loading and the slot tags.
-// The preset menu, the preset dialogs and the A/B state menu are not built yet: their entry points below
-// do nothing.
+// The A/B state menu is not built yet: its entry points below do nothing.
 
 #include "VornaAudioProcessorEditor.h"
 
@@ -240,10 +239,6 @@ void VornaAudioProcessorEditor::closeOpenMenus()
 
 //==============================================================================
 // Not built yet; these are where the preset menu, the dialogs and the A/B state menu join.
-
-void VornaAudioProcessorEditor::showPresetMenu() {}
-
-void VornaAudioProcessorEditor::showPresetNotLoadedDialog() {}
 
 void VornaAudioProcessorEditor::showStateMenu (int, juce::Component*) {}
 

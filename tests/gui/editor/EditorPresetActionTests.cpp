@@ -1,0 +1,315 @@
+// Loading, saving and deleting presets from the editor, with their dialogs, under the test's own HOME.
+
+#include "PresetEditorTestSupport.h"
+
+#include "processor/params/ParameterIds.h"
+
+#include <unistd.h>
+
+using vornaTest::PresetEditorFixture;
+using vornaTest::runMessageLoop;
+namespace ParamIds = nolSig::ParamIds;
+
+namespace
+{
+using PresetActions = PresetEditorFixture;
+
+const juce::String tryAgainLoading ("We couldn't load this preset. Please try again.");
+
+// The slot's mirror and the processor agree: tag, clean, and the same baseline.
+void expectCleanSlot (VornaAudioProcessor& processor, VornaAudioProcessorEditor& editor, const juce::String& tag)
+{
+    const auto slot = editor.currentSlot;
+    const auto& mirror = editor.slotMirror[(size_t) slot];
+    EXPECT_EQ (mirror.presetTag, tag);
+    EXPECT_FALSE (mirror.dirty);
+    EXPECT_TRUE (mirror.hasBaseline);
+    EXPECT_FALSE (processor.slots[(size_t) slot].dirty.load());
+
+    for (size_t i = 0; i < mirror.baseline.size(); ++i)
+        EXPECT_FLOAT_EQ (mirror.baseline[i], processor.slots[(size_t) slot].baseline[i].load()) << i;
+}
+
+TEST_F (PresetActions, LoadingNamesAndRebaselinesTheCurrentSlot)
+{
+    parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.01f);
+    editor->loadPresetByTag ("Factory/Heat");
+
+    EXPECT_EQ (processorTag (0), "Factory/Heat");
+    expectCleanSlot (*processor, *editor, "Factory/Heat");
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Heat ");
+    EXPECT_NE (parameter (ParamIds::vornaDrive).getValue(), 0.01f);
+    EXPECT_EQ (editor->dialogCount, 0);
+}
+
+TEST_F (PresetActions, LoadingKeepsTheBypass)
+{
+    parameter (ParamIds::bypassOn).setValueNotifyingHost (1.0f);
+    editor->loadPresetByTag ("Factory/Heat");
+    EXPECT_GT (parameter (ParamIds::bypassOn).getValue(), 0.5f);
+}
+
+TEST_F (PresetActions, ALoadThatFailsSaysSoAndChangesNothing)
+{
+    store().userDir.getChildFile ("Folder.nol").createDirectory();
+    userFile ("Broken").replaceWithText ("<VORNAParamsV1><PARAM");
+    userFile ("Other").replaceWithText ("<SomethingElse/>");
+
+    // Tags may come from a project or the clipboard: none of these may reach outside the preset root.
+    const char* tags[] = { "User/Missing", "User/Folder", "User/Broken", "User/Other", "../../../etc/passwd",
+                           "/etc/passwd", "User/../../x", "User\\..\\Heat", "Factory/./Heat" };
+
+    editor->loadPresetByTag ("Factory/Heat");
+    const auto drive = parameter (ParamIds::vornaDrive).getValue();
+
+    for (const auto* tag : tags)
+    {
+        editor->loadPresetByTag (tag);
+        EXPECT_EQ (topTitle(), "Preset not loaded") << tag;
+        EXPECT_EQ (topMessage(), tryAgainLoading) << tag;
+        EXPECT_EQ (currentTag(), "Factory/Heat") << tag;
+        EXPECT_EQ (processorTag (0), "Factory/Heat") << tag;
+        EXPECT_EQ (parameter (ParamIds::vornaDrive).getValue(), drive) << tag;
+
+        answerTopDialog (true);
+        ASSERT_TRUE (waitForDialogs (0));
+    }
+}
+
+TEST_F (PresetActions, AnEmptyTagLoadsTheFallback)
+{
+    editor->loadPresetByTag ("Factory/Heat");
+    editor->loadPresetByTag ("   ");
+    EXPECT_EQ (currentTag(), "Factory/Default");
+    EXPECT_EQ (editor->dialogCount, 0);
+}
+
+TEST_F (PresetActions, SavingANewNameSavesLoadsAndCleansTheSlot)
+{
+    editor->loadPresetByTag ("Factory/Heat");
+    parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.2f);
+
+    editor->showSavePresetDialog();
+    ASSERT_EQ (topTitle(), "Save Preset");
+    auto* name = dynamic_cast<NolDialog::PresetNameContent*> (topDialog()->getContent());
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (name->textEditor.getText(), "Heat") << "a factory preset's name is offered";
+
+    enterName ("  My  Lead  ");
+    ASSERT_TRUE (userFile ("My Lead").existsAsFile());
+    expectCleanSlot (*processor, *editor, "User/My Lead");
+    EXPECT_EQ (processorTag (0), "User/My Lead");
+    EXPECT_NEAR (parameter (ParamIds::vornaDrive).getValue(), 0.2f, 1.0e-3f);
+    ASSERT_TRUE (waitForDialogs (0));
+
+    // The saved preset is in the menu's list, and the host's project carries it.
+    EXPECT_TRUE (std::any_of (editor->presetList.begin(), editor->presetList.end(),
+                              [] (const PresetListEntry& e) { return e.tag == "User/My Lead"; }));
+
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    VornaAudioProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    juce::String a, b;
+    restored.getSlotPresetTags (a, b);
+    EXPECT_EQ (a, "User/My Lead");
+    EXPECT_FALSE (restored.slots[0].dirty.load());
+}
+
+TEST_F (PresetActions, OfferedNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Factory/Default", "My Preset" },
+        { "Factory/Heat", "Heat" },
+        { "User/Live/Lead", "Lead" },
+        { "", "My Preset" },
+        { "Loose", "Loose" },
+    };
+
+    for (const auto& [tag, offered] : cases)
+    {
+        editor->slotMirror[0].presetTag = tag;
+        editor->showSavePresetDialog();
+        auto* name = dynamic_cast<NolDialog::PresetNameContent*> (topDialog()->getContent());
+        ASSERT_NE (name, nullptr);
+        EXPECT_EQ (name->textEditor.getText(), offered) << tag;
+        answerTopDialog (false);
+        ASSERT_TRUE (waitForDialogs (0));
+    }
+}
+
+TEST_F (PresetActions, SavingOverAnExistingPresetAsksFirst)
+{
+    saveUserPresetFile ("Lead");
+    const auto before = userFile ("Lead").loadFileAsString();
+    parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.9f);
+
+    // Every spelling that would write Lead.nol asks, and names it as it will be saved.
+    for (const auto* typed : { "Lead", " Lead ", "Lead.", "Lead.nol", "Lead.nol.nol" })
+    {
+        editor->showSavePresetDialog();
+        enterName (typed);
+        EXPECT_EQ (topTitle(), "Overwrite Preset") << typed;
+        EXPECT_EQ (topMessage(), "\"Lead\" already exists. Overwrite it?") << typed;
+
+        answerTopDialog (false);
+        ASSERT_TRUE (waitForDialogs (0));
+        EXPECT_EQ (userFile ("Lead").loadFileAsString(), before) << typed;
+    }
+
+    EXPECT_FALSE (userFile ("Lead.nol").exists());
+
+    editor->showSavePresetDialog();
+    enterName ("Lead");
+    answerTopDialog (true);
+    EXPECT_NE (userFile ("Lead").loadFileAsString(), before);
+    expectCleanSlot (*processor, *editor, "User/Lead");
+    ASSERT_TRUE (waitForDialogs (0));
+}
+
+TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
+{
+    for (const auto* typed : { "", "   ", "...", "CON", "lpt1", "///", "\"*?" })
+    {
+        editor->showSavePresetDialog();
+        enterName (typed);
+        EXPECT_EQ (topTitle(), "Invalid Name") << typed;
+        EXPECT_EQ (topMessage(), "This preset name can't be used. Please choose another name.");
+        answerTopDialog (true);
+        ASSERT_TRUE (waitForDialogs (0));
+    }
+
+    EXPECT_EQ (store().userDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (PresetActions, AFailedSaveIsReported)
+{
+    // A file where the user folder should be: nothing can be written below it.
+    store().userDir.deleteRecursively();
+    store().userDir.replaceWithText ("in the way");
+
+    editor->showSavePresetDialog();
+    enterName ("Lead");
+    EXPECT_EQ (topTitle(), "Preset not saved");
+    EXPECT_EQ (topMessage(), "We couldn't save your preset. Please try again.");
+    answerTopDialog (true);
+    ASSERT_TRUE (waitForDialogs (0));
+
+    store().userDir.deleteFile();
+}
+
+TEST_F (PresetActions, CancellingTheNameDialogSavesNothing)
+{
+    editor->showSavePresetDialog();
+    answerTopDialog (false);
+    ASSERT_TRUE (waitForDialogs (0));
+    EXPECT_EQ (store().userDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (PresetActions, DeletingAUserPresetAfterConfirmation)
+{
+    saveUserPresetFile ("Lead");
+    editor->refreshPresetList();
+    editor->loadPresetByTag ("User/Lead");
+
+    editor->showDeletePresetDialog();
+    EXPECT_EQ (topTitle(), "Delete Preset");
+    EXPECT_EQ (topMessage(), "Are you sure you want to permanently delete\n\"Lead\"?");
+    answerTopDialog (false);
+    ASSERT_TRUE (waitForDialogs (0));
+    EXPECT_TRUE (userFile ("Lead").existsAsFile());
+
+    editor->showDeletePresetDialog();
+    answerTopDialog (true);
+    EXPECT_FALSE (userFile ("Lead").exists());
+    expectCleanSlot (*processor, *editor, "Factory/Default");
+    EXPECT_FALSE (std::any_of (editor->presetList.begin(), editor->presetList.end(),
+                               [] (const PresetListEntry& e) { return e.tag == "User/Lead"; }));
+    ASSERT_TRUE (waitForDialogs (0));
+}
+
+TEST_F (PresetActions, DeleteGuards)
+{
+    struct Case
+    {
+        juce::String tag;
+        juce::String message;
+    };
+
+    for (const auto& c : { Case { "", "No preset selected. Select a preset to delete." },
+                           Case { "Factory/Heat", "Factory presets cannot be deleted." },
+                           Case { "Factory/Default", "Factory presets cannot be deleted." },
+                           Case { "Beta/One", "Factory presets cannot be deleted." } })
+    {
+        editor->slotMirror[0].presetTag = c.tag;
+        editor->showDeletePresetDialog();
+        EXPECT_EQ (topTitle(), "Delete Preset") << c.tag;
+        EXPECT_EQ (topMessage(), c.message) << c.tag;
+        answerTopDialog (true);
+        ASSERT_TRUE (waitForDialogs (0));
+    }
+
+    EXPECT_TRUE (store().factoryDir.getChildFile ("Heat.nol").existsAsFile());
+}
+
+TEST_F (PresetActions, APresetAlreadyGoneCountsAsDeleted)
+{
+    saveUserPresetFile ("Lead");
+    editor->loadPresetByTag ("User/Lead");
+    userFile ("Lead").deleteFile();
+
+    editor->showDeletePresetDialog();
+    EXPECT_EQ (topTitle(), "Delete Preset");
+    answerTopDialog (true);
+    EXPECT_EQ (currentTag(), "Factory/Default");
+    EXPECT_TRUE (waitForDialogs (0)) << "no failure report";
+}
+
+TEST_F (PresetActions, DeleteRemovesThePresetTheDialogNamedEvenAfterASlotSwitch)
+{
+    saveUserPresetFile ("On A");
+    saveUserPresetFile ("On B");
+    editor->loadPresetByTag ("User/On A");
+    editor->slotBButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return editor->currentSlot == 1; }));
+    editor->loadPresetByTag ("User/On B");
+    parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.33f);
+    editor->slotAButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return editor->currentSlot == 0; }));
+
+    editor->showDeletePresetDialog();
+    EXPECT_EQ (topMessage(), "Are you sure you want to permanently delete\n\"On A\"?");
+
+    // A shortcut or a click switches the slot while the question is open.
+    editor->buttonClicked (&editor->slotBButton);
+    ASSERT_EQ (editor->currentSlot, 1);
+    answerTopDialog (true);
+
+    EXPECT_FALSE (userFile ("On A").exists());
+    EXPECT_TRUE (userFile ("On B").existsAsFile());
+    EXPECT_EQ (currentTag(), "User/On B") << "slot B keeps its preset and its sound";
+    EXPECT_NEAR (parameter (ParamIds::vornaDrive).getValue(), 0.33f, 1.0e-3f);
+}
+
+TEST_F (PresetActions, ADeleteThatFailsIsReported)
+{
+    // A folder that refuses changes keeps its file; root may change anything.
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root can delete from a read-only folder";
+
+    saveUserPresetFile ("Lead");
+    editor->loadPresetByTag ("User/Lead");
+    const auto lead = userFile ("Lead");
+    ASSERT_TRUE (store().userDir.setReadOnly (true));
+
+    editor->showDeletePresetDialog();
+    answerTopDialog (true);
+
+    EXPECT_TRUE (lead.existsAsFile());
+    EXPECT_EQ (topTitle(), "Delete Preset");
+    EXPECT_EQ (topMessage(), "We couldn't delete this preset. Please try again.");
+    EXPECT_EQ (currentTag(), "User/Lead");
+
+    store().userDir.setReadOnly (false);
+}
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+// A host may destroy the editor on a thread of its own. The editor takes this lock first thing in its
+// destructor; as its first base it is released only after every member and the other bases are gone, so
+// no component is torn down while the message thread runs.
+class EditorTeardownLock
+{
+protected:
+    EditorTeardownLock() = default;
+    ~EditorTeardownLock() = default;
+
+    // Locks the message manager unless this thread is the message thread or holds the lock already.
+    // Returns whether this thread may touch components now.
+    bool lockForTeardown();
+
+private:
+    std::unique_ptr<juce::MessageManagerLock> lock;
+
+    JUCE_DECLARE_NON_COPYABLE (EditorTeardownLock)
+};
