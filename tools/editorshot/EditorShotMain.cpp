@@ -1,6 +1,7 @@
 // editorshot: opens the built VORNA.vst3's editor in a real window (run it under a virtual display, for
 // example `xvfb-run -a -s "-screen 0 1920x1200x24"`) and writes PNG files of it at every interface size,
-// with the info panel and the settings panel open.
+// with the info panel and the settings panel open, and at 100 % with the preset menu, the save dialog
+// refusing a name and the delete question.
 //
 // Usage: editorshot --out <folder> [--plugin <VORNA.vst3>]
 //
@@ -11,6 +12,7 @@
 #include "XScreen.h"
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -58,6 +60,59 @@ bool writePng (const juce::Image& image, const juce::File& file)
 juce::Point<int> onScreen (juce::Rectangle<int> editorBounds, int percent, int x, int y)
 {
     return editorBounds.getPosition() + juce::Point<int> (x * percent / 100, y * percent / 100);
+}
+
+// Menu rows are 28 pixels high below a 4-pixel margin, in a box whose top is 6 pixels below the preset
+// display (y 55 in the design).
+int menuRowY (int visibleRow)
+{
+    return 55 + 4 + 28 * visibleRow + 14;
+}
+
+void pressKeys (const juce::StringArray& keys)
+{
+    vornaHost::xscreen::pressKeys (keys);
+    vornaHost::pumpMessages (300);
+}
+
+// The preset menu, the save dialog refusing a name and the delete question, starting from the default
+// preset with the ten factory presets and no user preset.
+void shootPresetDialogs (const std::function<void (int, int)>& clickAt, const std::function<void (const juce::String&)>& shoot)
+{
+    const int presetDisplayX = 256, presetDisplayY = 32;
+
+    // Header, ten presets, separator, "Save Preset" (row 12), "Delete Current Preset".
+    clickAt (presetDisplayX, presetDisplayY);
+    vornaHost::pumpMessages (600);
+    shoot ("-presets");
+
+    clickAt (presetDisplayX, menuRowY (12));
+    vornaHost::pumpMessages (600);
+    shoot ("-save");
+
+    // "con" is a reserved device name: the name is refused.
+    pressKeys ({ "c", "o", "n", "Return" });
+    vornaHost::pumpMessages (600);
+    shoot ("-save-error");
+    pressKeys ({ "Escape" });
+
+    // Saved as a user preset, it becomes current and can be deleted. With the user section the 16 rows
+    // scroll to bring the current one into view, which puts "Delete Current Preset" at the bottom (row 13
+    // of the 14 visible).
+    clickAt (presetDisplayX, presetDisplayY);
+    vornaHost::pumpMessages (600);
+    clickAt (presetDisplayX, menuRowY (12));
+    vornaHost::pumpMessages (600);
+    pressKeys ({ "l", "e", "a", "d", "Return" });
+    vornaHost::pumpMessages (600);
+
+    clickAt (presetDisplayX, presetDisplayY);
+    vornaHost::pumpMessages (600);
+    shoot ("-presets-user");
+    clickAt (presetDisplayX, menuRowY (13));
+    vornaHost::pumpMessages (600);
+    shoot ("-delete");
+    pressKeys ({ "Escape" });
 }
 
 int run (const juce::StringArray& args)
@@ -121,6 +176,12 @@ int run (const juce::StringArray& args)
         vornaHost::xscreen::click (onScreen (bounds, percent, 479, 32));
         vornaHost::pumpMessages (600);
         shoot (prefix + "-settings");
+        vornaHost::xscreen::click (onScreen (bounds, percent, 479, 32));
+        vornaHost::pumpMessages (400);
+
+        if (percent == 100)
+            shootPresetDialogs ([&] (int x, int y) { vornaHost::xscreen::click (onScreen (bounds, percent, x, y)); },
+                                [&] (const juce::String& name) { shoot (prefix + name); });
     }
 
     return failures == 0 ? 0 : 1;

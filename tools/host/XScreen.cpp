@@ -77,21 +77,53 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-bool click (juce::Point<int> position)
+namespace
+{
+// The display, when it has the XTest extension.
+DisplayPtr openTestDisplay()
 {
     DisplayPtr display (XOpenDisplay (nullptr));
-
-    if (display == nullptr)
-        return false;
-
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
 
-    if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+    if (display == nullptr || ! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+        return {};
+
+    return display;
+}
+} // namespace
+
+bool click (juce::Point<int> position)
+{
+    auto display = openTestDisplay();
+
+    if (display == nullptr)
         return false;
 
     XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
     XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
     XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
+    XSync (display.get(), False);
+    return true;
+}
+
+bool pressKeys (const juce::StringArray& keyNames)
+{
+    auto display = openTestDisplay();
+
+    if (display == nullptr)
+        return false;
+
+    for (const auto& name : keyNames)
+    {
+        const auto code = XKeysymToKeycode (display.get(), XStringToKeysym (name.toRawUTF8()));
+
+        if (code == 0)
+            return false;
+
+        XTestFakeKeyEvent (display.get(), code, True, CurrentTime);
+        XTestFakeKeyEvent (display.get(), code, False, CurrentTime);
+    }
+
     XSync (display.get(), False);
     return true;
 }

@@ -18,4 +18,8 @@ juce::Image grab (juce::Rectangle<int> screenArea);
 // A left click at a screen position, through the XTest extension. False when there is no display or
 // no XTest.
 bool click (juce::Point<int> screenPosition);
+
+// Presses and releases keys, one after another, named by their X key symbols ("c", "Return", "Escape"),
+// to whichever window has the keyboard focus. False when there is no display, no XTest or no such key.
+bool pressKeys (const juce::StringArray& keyNames);
 } // namespace vornaHost::xscreen
