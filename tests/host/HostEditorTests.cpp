@@ -133,3 +133,68 @@ TEST_F (HostedEditor, OpeningAndClosingWhileAudioRunsLeavesTheAudioUntouched)
     for (auto* p : { &plugin, reference.instance.get() })
         p->releaseResources();
 }
+
+TEST_F (HostedEditor, APresetChosenFromTheMenuChangesTheSound)
+{
+    constexpr int blockSize = 512;
+    auto& plugin = *loaded.instance;
+    plugin.setPlayConfigDetails (2, 2, 48000.0, blockSize);
+    plugin.prepareToPlay (48000.0, blockSize);
+    const auto signal = vornaHost::makeTestSignal (2, 48000.0, 1.0);
+
+    auto render = [&] {
+        juce::AudioBuffer<float> out (signal);
+        vornaHost::processInBlocks (plugin, out, blockSize);
+        return out;
+    };
+
+    auto parameterValues = [&] {
+        std::vector<float> values;
+
+        for (auto* p : plugin.getParameters())
+            values.push_back (p->getValue());
+
+        return values;
+    };
+
+    const auto defaultSound = render();
+    const auto defaultValues = parameterValues();
+
+    {
+        vornaHost::HostedEditorWindow window (plugin, { 20, 20 });
+        ASSERT_TRUE (window.waitForEditorSize (512, 528));
+        vornaHost::pumpMessages (300);
+
+        // The preset display opens the menu: FACTORY, then Default, Classic OD, Grind-y Bass, Heat in rows of
+        // 28 pixels from y 59.
+        ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 256, 32)));
+        vornaHost::pumpMessages (500);
+        ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 256, 59 + 4 * 28 + 14)));
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return parameterValues() != defaultValues; }, 3000));
+        vornaHost::pumpMessages (200);
+    }
+
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    // The host keeps the plug-in's own state, base-64 coded, in a binary XML document of its own.
+    juce::MemoryBlock componentState;
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (hostXml, nullptr);
+
+    if (auto* component = hostXml->getChildByName ("IComponent"))
+        componentState.fromBase64Encoding (component->getAllSubText());
+
+    const std::string bytes (static_cast<const char*> (componentState.getData()), componentState.getSize());
+    EXPECT_NE (bytes.find ("Factory/Heat"), std::string::npos) << "the project remembers the chosen preset";
+
+    const auto heatSound = render();
+    const auto half = heatSound.getNumSamples() / 2;
+    double difference = 0.0;
+
+    for (int ch = 0; ch < heatSound.getNumChannels(); ++ch)
+        for (int i = half; i < heatSound.getNumSamples(); ++i)
+            difference += std::abs (heatSound.getSample (ch, i) - defaultSound.getSample (ch, i));
+
+    EXPECT_GT (difference / (2.0 * half), 1.0e-3) << "the preset's sound, not the default's";
+    EXPECT_TRUE (vornaHost::measure (heatSound).allFinite);
+}
