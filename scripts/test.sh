@@ -13,8 +13,10 @@ cmake --build build -j"$(nproc)"
 # The state stress test again under ThreadSanitizer, in a build of its own (set VORNA_SKIP_TSAN=1 to skip).
 if [ "${VORNA_SKIP_TSAN:-0}" != "1" ]; then
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_TSAN=ON
-    cmake --build build-tsan -j"$(nproc)" --target vorna_state_stress
+    cmake --build build-tsan -j"$(nproc)" --target vorna_state_stress vorna_editor_stress
     # setarch -R: GCC 12's ThreadSanitizer cannot map its shadow memory on kernels with more address-space
     # randomisation (vm.mmap_rnd_bits above 28).
     TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" setarch "$(uname -m)" -R build-tsan/tests/vorna_state_stress
+    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" xvfb-run -a -s "-screen 0 1280x800x24" \
+        setarch "$(uname -m)" -R build-tsan/tests/vorna_editor_stress
 fi

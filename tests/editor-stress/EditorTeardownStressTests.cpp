@@ -1,0 +1,100 @@
+// The editor closed on a host thread while dialogs, the preset menu and posted results are pending, with
+// audio and automation running on threads of their own. Built a second time under ThreadSanitizer
+// (scripts/test.sh), which reports any access to the editor that the message-manager lock does not order.
+
+#include "processor/params/ParameterIds.h"
+#include "processor/VornaAudioProcessor.h"
+#include "ui/editor/VornaAudioProcessorEditor.h"
+#include "ui/kit/ConfirmContent.h"
+#include "ui/kit/EmbeddedDialogHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+std::function<void()> confirmClick (VornaAudioProcessorEditor& editor)
+{
+    auto* host = dynamic_cast<NolDialog::EmbeddedDialogHost*> (editor.topDialogHost.getComponent());
+    auto* content = host != nullptr ? dynamic_cast<NolDialog::ConfirmContent*> (host->getContent()) : nullptr;
+    return content != nullptr ? content->okButton.onClick : std::function<void()>();
+}
+} // namespace
+
+TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
+{
+    VornaAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> lateAnswers { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        while (! stop)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    std::thread automation ([&] {
+        auto* drive = processor.getParameterState().getParameter (nolSig::ParamIds::vornaDrive);
+
+        for (int i = 0; ! stop; ++i)
+        {
+            drive->setValueNotifyingHost ((float) (i % 100) / 100.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int round = 0; round < 8; ++round)
+    {
+        auto editor = std::make_unique<VornaAudioProcessorEditor> (processor);
+        juce::Component::SafePointer<juce::Component> watched (editor.get());
+        auto answer = [&watched, &lateAnswers] (int) {
+            if (watched == nullptr)
+                ++lateAnswers;
+        };
+
+        editor->showConfirmDialog ("Open", {}, "OK", "CANCEL", answer);
+        auto nearClick = confirmClick (*editor);
+        editor->showConfirmDialog ("Late", {}, "OK", "CANCEL", answer);
+        auto lateClick = confirmClick (*editor);
+        editor->showPresetMenu();
+        juce::Timer::callAfterDelay (30, [lateClick] { lateClick(); });
+
+        std::thread clicker ([nearClick] { nearClick(); });
+        pump (round % 3);
+
+        std::atomic<bool> closed { false };
+        std::thread host ([&] {
+            editor.reset();
+            closed = true;
+        });
+
+        while (! closed)
+            pump (2);
+
+        host.join();
+        clicker.join();
+        pump (60);
+    }
+
+    stop = true;
+    audio.join();
+    automation.join();
+    pump (50);
+
+    EXPECT_EQ (lateAnswers.load(), 0);
+}
