@@ -36,18 +36,30 @@ struct Runtime
     VornaAudioProcessor processor;
 };
 
-// Counts the editor's paints: every repaint of a child paints the editor's background under it.
-struct CountingEditor final : VornaAudioProcessorEditor
+// Measures the editor's own message-thread work: its timer step, and every paint of its window (a child's
+// repaint paints the editor's background under it first and ends after the children, in paintOverChildren).
+struct MeasuredEditor final : VornaAudioProcessorEditor
 {
     using VornaAudioProcessorEditor::VornaAudioProcessorEditor;
+
+    void timerCallback() override
+    {
+        const double start = threadCpuMs();
+        VornaAudioProcessorEditor::timerCallback();
+        busyMs += threadCpuMs() - start;
+    }
 
     void paint (juce::Graphics& g) override
     {
         ++paints;
+        paintStart = threadCpuMs();
         VornaAudioProcessorEditor::paint (g);
     }
 
+    void paintOverChildren (juce::Graphics&) override { busyMs += threadCpuMs() - paintStart; }
+
     int paints = 0;
+    double busyMs = 0.0, paintStart = 0.0;
 };
 
 Runtime& runtime()
@@ -104,7 +116,8 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
     }
 
     const bool meters = state.range (0) != 0;
-    CountingEditor editor (r.processor);
+
+    MeasuredEditor editor (r.processor);
     editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor.setVisible (true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
@@ -127,25 +140,20 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
         }
     });
 
-    double busyMs = 0.0;
-    int paints = 0;
-
     for (auto _ : state)
     {
-        const double before = threadCpuMs();
         editor.paints = 0;
+        editor.busyMs = 0.0;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
-        busyMs = threadCpuMs() - before;
-        paints = editor.paints;
         state.SetIterationTime (1.0);
     }
 
     running.store (false);
     audio.join();
     r.processor.transportActive.store (false);
-    state.counters["message_thread_ms_per_s"] = busyMs;
-    state.counters["core_percent"] = busyMs / 10.0;
-    state.counters["paints_per_s"] = paints;
+    state.counters["editor_ms_per_s"] = editor.busyMs;
+    state.counters["editor_core_percent"] = editor.busyMs / 10.0;
+    state.counters["paints_per_s"] = editor.paints;
     editor.removeFromDesktop();
 }
 } // namespace

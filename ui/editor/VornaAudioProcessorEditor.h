@@ -8,6 +8,7 @@
 #include "ui/editor/automation/AaxAutomationEditor.h"
 #include "ui/editor/automation/AutomationTags.h"
 #include "ui/kit/BarButton.h"
+#include "ui/kit/DefaultLookAndFeelScope.h"
 #include "ui/kit/DelayTimeBox.h"
 #include "ui/kit/InteractiveSlider.h"
 #include "ui/kit/LevelMeter.h"
@@ -203,7 +204,9 @@ public:
     bool dimShown = false;
     bool isClosing = false;
 
-    // Look. The look-and-feels are declared before the controls, so they outlive them.
+    // Look. The look-and-feels are declared before the controls, so they outlive them; the default-look scope
+    // makes text the framework draws with its default fonts use the embedded typefaces.
+    DefaultLookAndFeelScope defaultLookAndFeelScope;
     PhatLookAndFeel phatLookAndFeel;
     std::unique_ptr<NolSigHitboxLNF> hitboxLookAndFeel;
     std::shared_ptr<TransparentCalloutLookAndFeel> calloutLookAndFeel;
