@@ -232,13 +232,13 @@ TEST_F (BarButtonTest, HoverLockPinsTheHover)
     step (250);
     EXPECT_EQ (button.getHover(), 1.0f);
 
-    button.mouseExit (vornaTest::makeMouseEvent (button, { 200.0f, 200.0f }));
+    button.mouseExit (vornaTest::makeMouseEventAt (button, { 200.0f, 200.0f }));
     EXPECT_EQ (button.getHoverTarget(), 1.0f);
     step (250);
     EXPECT_EQ (button.getHover(), 1.0f);
 
     button.getProperties().set ("menuHoverLock", false);
-    button.mouseExit (vornaTest::makeMouseEvent (button, { 200.0f, 200.0f }));
+    button.mouseExit (vornaTest::makeMouseEventAt (button, { 200.0f, 200.0f }));
     EXPECT_EQ (button.getHoverTarget(), 0.0f);
 }
 
