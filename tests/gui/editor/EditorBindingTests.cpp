@@ -196,22 +196,33 @@ TEST_F (EditorFixture, ANewEditorResetsTheSaturationScales)
     EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 7.5f);
 }
 
-TEST_F (EditorFixture, DelayBoxReadsAndWritesTheDelayClampedToItsRange)
+TEST_F (EditorFixture, DelayBoxWritesTheDelayInsideOneGestureAndFollowsIt)
 {
     auto& p = parameter (ParamIds::msDelayForPhase);
+    auto& box = editor->delayBox;
+    p.setValueNotifyingHost (0.0f);
 
-    for (auto [typed, expected] : { std::pair { 7.3f, 6.0f }, { -1.0f, 0.0f }, { 2.5f, 2.5f } })
     {
+        // Dragged far past the top: 6 ms, the end of the range.
         GestureCounter gestures (p);
-        editor->delayBox.beginGesture();
-        editor->delayBox.setValue (typed);
-        editor->delayBox.endGesture();
-
-        EXPECT_NEAR (p.convertFrom0to1 (p.getValue()), expected, 0.01) << typed;
-        EXPECT_NEAR (editor->delayBox.getValue(), expected, 0.01) << typed;
+        drag (box, -2000.0f);
+        EXPECT_NEAR (p.convertFrom0to1 (p.getValue()), 6.0f, 0.01f);
         EXPECT_EQ (gestures.begins, 1);
         EXPECT_EQ (gestures.ends, 1);
     }
+
+    {
+        GestureCounter gestures (p);
+        drag (box, 375.0f); // half the range down
+        EXPECT_NEAR (p.convertFrom0to1 (p.getValue()), 3.0f, 0.05f);
+        EXPECT_EQ (gestures.begins, 1);
+        EXPECT_EQ (gestures.ends, 1);
+    }
+
+    // Automation reaches the box at its next poll.
+    p.setValueNotifyingHost (p.convertTo0to1 (1.25f));
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (box.getDisplayedValue() - 1.25f) < 0.006f; }, 1000))
+        << box.getDisplayedValue();
 }
 
 TEST_F (EditorFixture, LimiterButtonCyclesOffSafeAggroInsideOneGesture)

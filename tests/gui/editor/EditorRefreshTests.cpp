@@ -4,6 +4,8 @@
 
 #include "processor/params/ParameterIds.h"
 
+#include <cmath>
+
 using vornaTest::EditorFixture;
 using vornaTest::runMessageLoop;
 namespace ParamIds = nolSig::ParamIds;
@@ -145,16 +147,33 @@ TEST_F (EditorRefresh, AMonoLayoutShowsMonoAndIgnoresClicks)
 
 TEST_F (EditorRefresh, MetersFollowTheProcessor)
 {
-    processor->transportActive.store (true);
-    processor->inputMeterPosition.store (0.8f);
-    processor->outputMeterPosition.store (0.5f);
+    // Audio at about -6 dBFS, played block by block between message-loop turns, as a host would.
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
 
-    EXPECT_TRUE (pumpUntil ([this] { return editor->inputMeter.getLevel() > 0.7f && editor->outputMeter.getLevel() > 0.4f; }, 2000));
+    auto playFor = [&] (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
 
-    processor->inputMeterPosition.store (0.0f);
-    processor->outputMeterPosition.store (0.0f);
-    processor->transportActive.store (false);
-    EXPECT_TRUE (pumpUntil ([this] { return editor->inputMeter.getLevel() < 0.01f; }, 3000));
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i, phase += 0.05)
+                for (int ch = 0; ch < 2; ++ch)
+                    block.setSample (ch, i, 0.5f * (float) std::sin (phase));
+
+            processor->processBlock (block, midi);
+            runMessageLoop (10);
+        }
+    };
+
+    playFor (600);
+    EXPECT_GT (editor->inputMeter.getLevel(), 0.3f);
+    EXPECT_GT (editor->outputMeter.getLevel(), 0.1f);
+
+    // Silence: the transport stops and the bars fall.
+    EXPECT_TRUE (pumpUntil ([this] { return editor->inputMeter.getLevel() < 0.01f && editor->outputMeter.getLevel() < 0.01f; }, 4000))
+        << editor->inputMeter.getLevel();
 }
 
 TEST_F (EditorRefresh, NothingIsReadFromTheProcessorAfterTheEditorCloses)
