@@ -111,7 +111,7 @@ TEST (ModalMessageLabel, WheelScrollsByTheKindOfWheelAndChangingTheTextScrollsBa
 
     juce::MouseWheelDetails notch {};
     notch.deltaY = -0.1f;
-    const auto event = vornaTest::makeMouseEvent (label, {});
+    const auto event = vornaTest::makeMouseEventAt (label, {});
 
     label.mouseWheelMove (event, notch);
     EXPECT_NEAR (label.getScrollBar().getCurrentRangeStart(), juce::jmin (14.0, maxStart), 1.0e-3);

@@ -151,7 +151,7 @@ TEST (PresetCallout, CollapsingASectionIsRememberedAcrossOpenings)
         const auto userHeader = 11;
         ASSERT_EQ (content->getVisibleRows()[userHeader].label, "USER");
 
-        content->listBoxItemClicked (userHeader, vornaTest::makeMouseEvent (content->getList(), {}));
+        content->listBoxItemClicked (userHeader, vornaTest::makeMouseEventAt (content->getList(), {}));
 
         EXPECT_FALSE ((*sections)["User"]);
         EXPECT_EQ ((int) content->getVisibleRows().size(), 15);
@@ -168,7 +168,7 @@ TEST (PresetCallout, CollapsingASectionIsRememberedAcrossOpenings)
         auto content = makeContent (manyRows(), log, sections);
         EXPECT_EQ ((int) content->getVisibleRows().size(), 15) << "the next opening shows it collapsed";
 
-        content->listBoxItemClicked (11, vornaTest::makeMouseEvent (content->getList(), {}));
+        content->listBoxItemClicked (11, vornaTest::makeMouseEventAt (content->getList(), {}));
         EXPECT_TRUE ((*sections)["User"]);
         EXPECT_EQ ((int) content->getVisibleRows().size(), 35);
         EXPECT_EQ (viewY (*content), 11 * 28) << "the header of the reopened section is at the top";
@@ -214,7 +214,7 @@ TEST (PresetCallout, ClicksOnEachRowKindBecomeTheirCallbacks)
     {
         CallLog log;
         auto content = makeContent (folderRows(), log, {}, c.canDelete);
-        content->listBoxItemClicked (c.row, vornaTest::makeMouseEvent (content->getList(), {}));
+        content->listBoxItemClicked (c.row, vornaTest::makeMouseEventAt (content->getList(), {}));
         EXPECT_EQ (log.calls, c.calls) << c.name;
     }
 }
@@ -226,15 +226,15 @@ TEST (PresetCallout, ACallbackThatDeletesTheMenuIsNotFollowedByAClose)
     content = std::make_unique<PresetCalloutContent> (
         folderRows(), [&] (const juce::String&) { content.reset(); }, nullptr, nullptr, true, nullptr, [&] { closeCalled = true; });
 
-    content->listBoxItemClicked (1, vornaTest::makeMouseEvent (content->getList(), {}));
+    content->listBoxItemClicked (1, vornaTest::makeMouseEventAt (content->getList(), {}));
     EXPECT_EQ (content, nullptr);
     EXPECT_FALSE (closeCalled);
 
     // Callbacks that are not set are not called.
     PresetCalloutContent bare (folderRows(), nullptr, nullptr, nullptr, true, nullptr, nullptr);
-    bare.listBoxItemClicked (1, vornaTest::makeMouseEvent (bare.getList(), {}));
-    bare.listBoxItemClicked (9, vornaTest::makeMouseEvent (bare.getList(), {}));
-    bare.listBoxItemClicked (10, vornaTest::makeMouseEvent (bare.getList(), {}));
+    bare.listBoxItemClicked (1, vornaTest::makeMouseEventAt (bare.getList(), {}));
+    bare.listBoxItemClicked (9, vornaTest::makeMouseEventAt (bare.getList(), {}));
+    bare.listBoxItemClicked (10, vornaTest::makeMouseEventAt (bare.getList(), {}));
 }
 
 TEST (PresetCallout, WarningLineSitsAboveTheListAndTakesAtMostHalf)
@@ -292,17 +292,17 @@ TEST (PresetCallout, HoveredRowIsOnlyARealRow)
     for (const auto& c : cases)
     {
         list.getViewport()->setViewPosition (0, c.scrolledBy);
-        list.updateHoverRow (vornaTest::makeMouseEvent (list, { c.x, c.y }));
+        list.updateHoverRow (vornaTest::makeMouseEventAt (list, { c.x, c.y }));
         EXPECT_EQ (list.hoveredRow, c.row) << c.x << "," << c.y << " scrolled by " << c.scrolledBy;
     }
 
     // Below the last row of a list shorter than its box.
     auto shortContent = makeContent (folderRows(), log);
     shortContent->setSize (406, 400);
-    shortContent->getList().updateHoverRow (vornaTest::makeMouseEvent (shortContent->getList(), { 10.0f, 11 * 28 + 5.0f }));
+    shortContent->getList().updateHoverRow (vornaTest::makeMouseEventAt (shortContent->getList(), { 10.0f, 11 * 28 + 5.0f }));
     EXPECT_EQ (shortContent->getList().hoveredRow, -1);
 
-    list.mouseExit (vornaTest::makeMouseEvent (list, {}));
+    list.mouseExit (vornaTest::makeMouseEventAt (list, {}));
     EXPECT_EQ (list.hoveredRow, -1);
 }
 
@@ -475,8 +475,8 @@ TEST (PresetCalloutWindow, StaysAtItsAnchorWhenASectionFoldsAndOutlivesItsOwner)
     EXPECT_EQ (owner->box->getBounds(), juce::Rectangle<int> (anchor.x, anchor.y, 406, 400));
 
     // Folding both sections leaves 5 rows: the box shrinks but keeps its top-left corner.
-    owner->content->listBoxItemClicked (0, vornaTest::makeMouseEvent (owner->content->getList(), {}));
-    owner->content->listBoxItemClicked (1, vornaTest::makeMouseEvent (owner->content->getList(), {}));
+    owner->content->listBoxItemClicked (0, vornaTest::makeMouseEventAt (owner->content->getList(), {}));
+    owner->content->listBoxItemClicked (1, vornaTest::makeMouseEventAt (owner->content->getList(), {}));
     runMessageLoop (50);
     ASSERT_NE (owner->box, nullptr);
     EXPECT_EQ (owner->box->getBounds(), juce::Rectangle<int> (anchor.x, anchor.y, 406, 5 * 28 + 8));
@@ -489,7 +489,7 @@ TEST (PresetCalloutWindow, StaysAtItsAnchorWhenASectionFoldsAndOutlivesItsOwner)
     owner.reset();
 
     ASSERT_NE (content, nullptr);
-    content->listBoxItemClicked (0, vornaTest::makeMouseEvent (content->getList(), {}));
+    content->listBoxItemClicked (0, vornaTest::makeMouseEventAt (content->getList(), {}));
     ASSERT_FALSE (sections.expired());
     EXPECT_TRUE ((*sections.lock())["Factory"]);
 
