@@ -38,7 +38,7 @@ juce::Image renderComponent (juce::Component& component, float scale)
     return image;
 }
 
-juce::MouseEvent makeMouseEvent (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods, int clicks)
+juce::MouseEvent makeMouseEventAt (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods, int clicks)
 {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,

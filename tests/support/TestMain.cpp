@@ -1,6 +1,5 @@
 // Runs every test under a fresh temporary HOME, so that nothing reads or writes the real user folders,
-// with the framework's GUI runtime up for the whole run. GUI test programs (VORNA_TEST_X11) also ignore X
-// errors, which a bare virtual display raises for harmless window-manager requests.
+// with the framework's GUI runtime up for the whole run.
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -8,10 +7,6 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-
-#if VORNA_TEST_X11
-#include "XErrorHandler.h"
-#endif
 
 int main (int argc, char** argv)
 {
@@ -22,10 +17,6 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot make a temporary HOME\n");
         return 1;
     }
-
-#if VORNA_TEST_X11
-    vornaTest::ignoreXErrors();
-#endif
 
     testing::InitGoogleTest (&argc, argv);
     int result = 0;
