@@ -462,4 +462,10 @@ void VornaAudioProcessorEditor::flashSlotButton (int slot)
 
     flashButton (button, 0.4f);
     buttonFlashOverlay.flash (60, 260, 0.4f, 2);
+
+    // The flash came to the front once more; an open menu or dialog stays above it.
+    nolRescale::SizeMenuBox::bringToFrontIn (*this);
+
+    if (dialogCount > 0 && topDialogHost != nullptr)
+        topDialogHost->toFront (true);
 }

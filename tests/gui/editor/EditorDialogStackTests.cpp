@@ -224,3 +224,19 @@ TEST_F (DialogStack, TheNameDialogOffersItsTextSelectedAndAnswersWithWhatWasType
     answerTopDialog (false);
     EXPECT_TRUE (waitForDialogs (0));
 }
+
+TEST_F (DialogStack, NoShortcutActsWhileADialogIsOpen)
+{
+    const juce::KeyPress g ('g', {}, 'g');
+    editor->showConfirmDialog ("Keys", {}, "OK", "CANCEL", nullptr);
+
+    EXPECT_FALSE (editor->keyListener->keyPressed (g, editor.get()));
+    EXPECT_FALSE (editor->saturationPanelVisible);
+
+    answerTopDialog (false);
+    EXPECT_FALSE (editor->keyListener->keyPressed (g, editor.get())) << "also while it fades out";
+    ASSERT_TRUE (waitForDialogs (0));
+
+    EXPECT_TRUE (editor->keyListener->keyPressed (g, editor.get()));
+    EXPECT_TRUE (editor->saturationPanelVisible);
+}

@@ -24,7 +24,8 @@ InfoKeyListener::InfoKeyListener (VornaAudioProcessorEditor& e)
 
 bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    if (editor == nullptr || isTypingIntoTextField())
+    // An open dialog owns the keyboard: a shortcut could change what the dialog is asking about.
+    if (editor == nullptr || editor->isDialogOpen() || isTypingIntoTextField())
         return false;
 
     const bool enabled = (editor->audioProcessor.uiShortcutsState.load() & 1) != 0;
