@@ -36,6 +36,30 @@ juce::uint8 channel (unsigned long pixel, unsigned long mask)
     const auto maximum = mask >> shift;
     return (juce::uint8) (((pixel & mask) >> shift) * 255u / maximum);
 }
+
+bool withXTest (juce::Point<int> position, bool press)
+{
+    DisplayPtr display (XOpenDisplay (nullptr));
+
+    if (display == nullptr)
+        return false;
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+        return false;
+
+    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
+
+    if (press)
+    {
+        XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
+        XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
+    }
+
+    XSync (display.get(), False);
+    return true;
+}
 } // namespace
 
 void ignoreXErrors() { XSetErrorHandler (ignoreError); }
@@ -77,22 +101,7 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-bool click (juce::Point<int> position)
-{
-    DisplayPtr display (XOpenDisplay (nullptr));
+bool moveMouse (juce::Point<int> position) { return withXTest (position, false); }
 
-    if (display == nullptr)
-        return false;
-
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-
-    if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
-        return false;
-
-    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
-    XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
-    XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
-    XSync (display.get(), False);
-    return true;
-}
+bool click (juce::Point<int> position) { return withXTest (position, true); }
 } // namespace vornaHost::xscreen
