@@ -36,6 +36,37 @@ juce::uint8 channel (unsigned long pixel, unsigned long mask)
     const auto maximum = mask >> shift;
     return (juce::uint8) (((pixel & mask) >> shift) * 255u / maximum);
 }
+
+// The display, when it has the XTest extension.
+DisplayPtr openTestDisplay()
+{
+    DisplayPtr display (XOpenDisplay (nullptr));
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (display == nullptr || ! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+        return {};
+
+    return display;
+}
+
+bool withXTest (juce::Point<int> position, bool press)
+{
+    auto display = openTestDisplay();
+
+    if (display == nullptr)
+        return false;
+
+    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
+
+    if (press)
+    {
+        XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
+        XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
+    }
+
+    XSync (display.get(), False);
+    return true;
+}
 } // namespace
 
 void ignoreXErrors() { XSetErrorHandler (ignoreError); }
@@ -77,34 +108,9 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-namespace
-{
-// The display, when it has the XTest extension.
-DisplayPtr openTestDisplay()
-{
-    DisplayPtr display (XOpenDisplay (nullptr));
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+bool moveMouse (juce::Point<int> position) { return withXTest (position, false); }
 
-    if (display == nullptr || ! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
-        return {};
-
-    return display;
-}
-} // namespace
-
-bool click (juce::Point<int> position)
-{
-    auto display = openTestDisplay();
-
-    if (display == nullptr)
-        return false;
-
-    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
-    XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
-    XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
-    XSync (display.get(), False);
-    return true;
-}
+bool click (juce::Point<int> position) { return withXTest (position, true); }
 
 bool pressKeys (const juce::StringArray& keyNames)
 {
