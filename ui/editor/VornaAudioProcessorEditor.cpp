@@ -66,7 +66,12 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
 
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
-    keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (*this);
+    // The shortcut commands are not handled yet: their keys are left to the host until they are.
+    keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
+        *this, nolUiShortcuts::InfoKeyListener::Actions { [] { return false; },
+                                                          [this] { return isDialogOpen(); },
+                                                          [this] { toggleSaturationPanel(); },
+                                                          [this] (int id) { handleCommandMessage (id); } });
     addKeyListener (keyListener.get());
 
     backgroundImage = loadImage (BinaryData::PEDALS_BG_png, BinaryData::PEDALS_BG_pngSize);

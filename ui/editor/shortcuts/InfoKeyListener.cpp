@@ -1,37 +1,60 @@
 #include "InfoKeyListener.h"
 
-#include "ShortcutKeys.h"
-#include "ui/editor/VornaAudioProcessorEditor.h"
-
 namespace nolUiShortcuts
 {
 namespace
 {
-bool isTypingIntoTextField()
+bool isInsideTextEditor (const juce::Component* c)
 {
-    for (auto* c = juce::Component::getCurrentlyFocusedComponent(); c != nullptr; c = c->getParentComponent())
-        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+    for (; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<const juce::TextEditor*> (c) != nullptr)
             return true;
 
     return false;
 }
+
+bool ask (const std::function<bool()>& question)
+{
+    return question != nullptr && question();
+}
 } // namespace
 
-InfoKeyListener::InfoKeyListener (VornaAudioProcessorEditor& e)
+InfoKeyListener::InfoKeyListener (juce::Component& e, Actions a)
     : editor (&e)
+    , actions (std::move (a))
 {
 }
 
+InfoKeyListener::~InfoKeyListener() = default;
+
 bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    // An open dialog owns the keyboard: a shortcut could change what the dialog is asking about.
-    if (editor == nullptr || editor->isDialogOpen() || isTypingIntoTextField())
+    if (editor == nullptr)
         return false;
 
-    const bool enabled = (editor->audioProcessor.uiShortcutsState.load() & 1) != 0;
+    // Typing a preset name never triggers a shortcut.
+    if (isInsideTextEditor (juce::Component::getCurrentlyFocusedComponent()) || ask (actions.isDialogOpen))
+        return false;
 
-    if (actionForKey (key, enabled).kind == KeyAction::Kind::toggleSaturationPanel)
-        return editor->toggleSaturationPanel();
+    const auto action = actionForKey (key, ask (actions.shortcutsEnabled));
+
+    switch (action.kind)
+    {
+        case KeyAction::Kind::toggleSaturationPanel:
+            if (actions.toggleSaturationPanel != nullptr)
+                actions.toggleSaturationPanel();
+
+            return true;
+
+        case KeyAction::Kind::command:
+            if (actions.runCommand != nullptr)
+                actions.runCommand (action.commandId);
+
+            return true;
+
+        case KeyAction::Kind::none:
+            break;
+    }
 
     return false;
 }

@@ -1,21 +1,34 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ShortcutKeys.h"
 
-class VornaAudioProcessorEditor;
+#include <functional>
 
 namespace nolUiShortcuts
 {
-// The editor's key listener. G toggles the saturation panel; the shortcut commands are not handled yet, so
-// their keys pass on to the host. Keys typed into a text field are never taken.
+// The editor's key listener. It is handed what it asks and does, and consumes a key only when it acted on
+// it; it acts on no key while the focus is in a text field or a dialog is open, nor once the editor is gone.
 class InfoKeyListener final : public juce::KeyListener
 {
 public:
-    explicit InfoKeyListener (VornaAudioProcessorEditor& editor);
+    struct Actions
+    {
+        std::function<bool()> shortcutsEnabled;
+        std::function<bool()> isDialogOpen;
+        std::function<void()> toggleSaturationPanel;
+        // The editor's handleCommandMessage, called directly.
+        std::function<void (int commandId)> runCommand;
+    };
 
-    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    InfoKeyListener (juce::Component& editor, Actions);
+    ~InfoKeyListener() override;
+
+    bool keyPressed (const juce::KeyPress&, juce::Component* originatingComponent) override;
 
 private:
-    juce::Component::SafePointer<VornaAudioProcessorEditor> editor;
+    juce::Component::SafePointer<juce::Component> editor;
+    Actions actions;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InfoKeyListener)
 };
 } // namespace nolUiShortcuts
