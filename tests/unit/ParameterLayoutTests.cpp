@@ -19,7 +19,7 @@ class ParameterLayoutTest : public ::testing::Test
 protected:
     juce::RangedAudioParameter& param (const char* id)
     {
-        auto* p = processor.parameterState.getParameter (id);
+        auto* p = processor.getParameterState().getParameter (id);
         EXPECT_NE (p, nullptr) << id;
         return *p;
     }
