@@ -74,21 +74,21 @@ inline constexpr std::array<const char*, numSlotParameters> slotParameterOrder =
 // Raw indexes by name, for the audio thread's reads.
 namespace raw
 {
-    inline constexpr int inputGain = rawIndexOf (ParamIds::inputGain);
-    inline constexpr int drive = rawIndexOf (ParamIds::vornaDrive);
-    inline constexpr int tone = rawIndexOf (ParamIds::vornaTone);
-    inline constexpr int level = rawIndexOf (ParamIds::vornaLevel);
-    inline constexpr int bite = rawIndexOf (ParamIds::vornaBite);
-    inline constexpr int mode = rawIndexOf (ParamIds::vornaMode);
-    inline constexpr int outputGain = rawIndexOf (ParamIds::outputGain);
-    inline constexpr int bypass = rawIndexOf (ParamIds::bypassOn);
-    inline constexpr int limiter = rawIndexOf (ParamIds::limiterButton);
-    inline constexpr int channelMode = rawIndexOf (ParamIds::channelMode);
-    inline constexpr int placement = rawIndexOf (ParamIds::filterButton);
-    inline constexpr int hpfHz = rawIndexOf (ParamIds::hpfHz);
-    inline constexpr int lpfHz = rawIndexOf (ParamIds::lpfHz);
-    inline constexpr int polarity = rawIndexOf (ParamIds::wetPolarity);
-    inline constexpr int delayMs = rawIndexOf (ParamIds::msDelayForPhase);
-    inline constexpr int globalMix = rawIndexOf (ParamIds::globalMix);
+inline constexpr int inputGain = rawIndexOf (ParamIds::inputGain);
+inline constexpr int drive = rawIndexOf (ParamIds::vornaDrive);
+inline constexpr int tone = rawIndexOf (ParamIds::vornaTone);
+inline constexpr int level = rawIndexOf (ParamIds::vornaLevel);
+inline constexpr int bite = rawIndexOf (ParamIds::vornaBite);
+inline constexpr int mode = rawIndexOf (ParamIds::vornaMode);
+inline constexpr int outputGain = rawIndexOf (ParamIds::outputGain);
+inline constexpr int bypass = rawIndexOf (ParamIds::bypassOn);
+inline constexpr int limiter = rawIndexOf (ParamIds::limiterButton);
+inline constexpr int channelMode = rawIndexOf (ParamIds::channelMode);
+inline constexpr int placement = rawIndexOf (ParamIds::filterButton);
+inline constexpr int hpfHz = rawIndexOf (ParamIds::hpfHz);
+inline constexpr int lpfHz = rawIndexOf (ParamIds::lpfHz);
+inline constexpr int polarity = rawIndexOf (ParamIds::wetPolarity);
+inline constexpr int delayMs = rawIndexOf (ParamIds::msDelayForPhase);
+inline constexpr int globalMix = rawIndexOf (ParamIds::globalMix);
 } // namespace raw
 } // namespace nolSig::params

@@ -67,11 +67,11 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     setValue (processor, nolSig::ParamIds::vornaTone, toneInA);
     processor.getSlotBank().setSlotPresetTag (0, "Stress/A");
     processor.getSlotBank().captureSlotBaseline (0);
-    processor.getSlotBank().switchToSlotB ();
+    processor.getSlotBank().switchToSlotB();
     setValue (processor, nolSig::ParamIds::vornaTone, toneInB);
     processor.getSlotBank().setSlotPresetTag (1, "Stress/B");
     processor.getSlotBank().captureSlotBaseline (1);
-    processor.getSlotBank().switchToSlotA ();
+    processor.getSlotBank().switchToSlotA();
 
     juce::MemoryBlock reference;
     processor.getStateInformation (reference);
@@ -123,10 +123,10 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
         switch (random() % 12)
         {
             case 0:
-                processor.getSlotBank().switchToSlotA ();
+                processor.getSlotBank().switchToSlotA();
                 break;
             case 1:
-                processor.getSlotBank().switchToSlotB ();
+                processor.getSlotBank().switchToSlotB();
                 break;
             case 2:
                 processor.getSlotBank().copySlot (round % 2, round % 2);
@@ -153,7 +153,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                 break;
             default:
-                (round % 2 == 0) ? processor.getSlotBank().switchToSlotA () : processor.getSlotBank().switchToSlotB ();
+                (round % 2 == 0) ? processor.getSlotBank().switchToSlotA() : processor.getSlotBank().switchToSlotB();
                 break;
         }
     }

@@ -21,12 +21,12 @@ protected:
         // Slot A: drive 7 against its baseline, so dirty. Slot B: its own tag and state, clean.
         source.getSlotBank().setSlotPresetTag (0, "User/Edge");
         setValue (source, nolSig::ParamIds::vornaDrive, 7.0f);
-        source.getSlotBank().switchToSlotB ();
+        source.getSlotBank().switchToSlotB();
         setValue (source, nolSig::ParamIds::hpfHz, 80.0f);
         setValue (source, nolSig::ParamIds::globalMix, 40.0f);
         source.getSlotBank().captureSlotBaseline (1);
         source.getSlotBank().setSlotPresetTag (1, "Factory/Heat");
-        source.getSlotBank().switchToSlotA ();
+        source.getSlotBank().switchToSlotA();
         setValue (source, nolSig::ParamIds::bypassOn, 1.0f);
         source.getKeyboardShortcutSwitch().setFromProject (false);
         ASSERT_TRUE (runMessageLoopUntil ([this] { return ! TestAccess::poller (source).pending.load(); }));
@@ -134,7 +134,7 @@ TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
     EXPECT_EQ (saveState (target), saved);
 
     // And the inactive slot is the one that was stored.
-    target.getSlotBank().switchToSlotB ();
+    target.getSlotBank().switchToSlotB();
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::globalMix), 40.0f);
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::hpfHz), 80.0f);
     EXPECT_FALSE (target.getSlotBank().getSnapshot (1).dirty);
@@ -142,7 +142,7 @@ TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
 
 TEST_F (HostState, RestoresSlotBActive)
 {
-    source.getSlotBank().switchToSlotB ();
+    source.getSlotBank().switchToSlotB();
     restoreState (target, saveState (source));
     EXPECT_FALSE (target.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::globalMix), 40.0f);

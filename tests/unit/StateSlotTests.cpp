@@ -59,7 +59,7 @@ TEST_F (Slots, SwitchingStoresTheOutgoingSlotAndAppliesTheIncomingOneKeepingBypa
     setValue (processor, nolSig::ParamIds::vornaDrive, 7.0f);
     setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
 
-    processor.getSlotBank().switchToSlotB ();
+    processor.getSlotBank().switchToSlotB();
     EXPECT_FALSE (processor.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 5.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
@@ -69,7 +69,7 @@ TEST_F (Slots, SwitchingStoresTheOutgoingSlotAndAppliesTheIncomingOneKeepingBypa
     EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
 
     setValue (processor, nolSig::ParamIds::vornaTone, 1.0f);
-    processor.getSlotBank().switchToSlotA ();
+    processor.getSlotBank().switchToSlotA();
     EXPECT_TRUE (processor.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 7.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 5.0f);
@@ -86,7 +86,7 @@ TEST_F (Slots, SwitchingToTheActiveSlotDoesNothing)
     setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
     clearRequests();
 
-    processor.getSlotBank().switchToSlotA ();
+    processor.getSlotBank().switchToSlotA();
     EXPECT_EQ (blockOf (0), before);
     EXPECT_FALSE (TestAccess::uiRefreshPending (processor).load());
 }
@@ -97,7 +97,7 @@ TEST (SlotsUnseeded, SwitchingToAnEmptySlotStoresTheLiveStateAndStaysPut)
     setValue (processor, nolSig::ParamIds::vornaDrive, 3.0f);
     TestAccess::uiRefreshPending (processor).store (false);
 
-    processor.getSlotBank().switchToSlotB ();
+    processor.getSlotBank().switchToSlotB();
     EXPECT_TRUE (processor.getSlotBank().isStateA());
     EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
     EXPECT_FALSE (processor.getSlotBank().isStateSwapActive());
@@ -127,9 +127,9 @@ TEST_F (Slots, CopyCarriesStateTagDirtyAndBaselineToTheOtherSlot)
         EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[i], processor.getSlotBank().getSnapshot (0).baseline[i]) << i;
 
     // Copying into the active slot applies it live.
-    processor.getSlotBank().switchToSlotB ();
+    processor.getSlotBank().switchToSlotB();
     setValue (processor, nolSig::ParamIds::globalMix, 80.0f);
-    processor.getSlotBank().switchToSlotA ();
+    processor.getSlotBank().switchToSlotA();
     ASSERT_TRUE (processor.getSlotBank().copySlot (1, 0));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::globalMix), 80.0f);
 }
@@ -292,7 +292,7 @@ TEST (SlotsAndPresets, LoadingAPresetTagsAndBaselinesTheActiveSlot)
         EXPECT_EQ (processor.getSlotBank().getSnapshot (0).baseline[i], TestAccess::slotParameter (processor, (int) i)->getValue()) << processor.getSlotBank().getSlotParameterIds()[i];
 
     processor.prepareToPlay (48000.0, 512);
-    processor.getSlotBank().switchToSlotB ();
+    processor.getSlotBank().switchToSlotB();
     ASSERT_FALSE (processor.getSlotBank().isStateA());
     setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
     ASSERT_TRUE (processor.getPresetStore().loadPresetFile (processor.getPresetStore().getFileForPresetTag ("Factory/Heat")));
