@@ -24,6 +24,10 @@ public:
         }
     }
 
+    // The switch as one word (bit 0 enabled, bit 1 decided by the user), the form the per-user switch file and the
+    // registry that carries a toggle to the other open editors read and write.
+    std::atomic<int>& word() noexcept { return bits; }
+
 private:
     static constexpr int enabledBit = 1;
     static constexpr int userDecidedBit = 2;

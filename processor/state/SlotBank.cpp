@@ -5,6 +5,7 @@
 
 #include "processor/params/ParameterIds.h"
 #include "processor/params/ParameterTable.h"
+#include "processor/state/OutsideSlotState.h"
 #include "processor/state/ParameterTree.h"
 #include "processor/state/SlotStateBlock.h"
 
@@ -533,16 +534,11 @@ bool SlotBank::restoreSlots (const std::array<RestoredSlot, 2>& restored, bool a
 RestoredSlot SlotBank::readRestoredSlot (const juce::XmlElement& slotXml, const juce::String& presetTag, bool dirty,
                                          const std::array<float, numSlotParameters>* storedBaseline)
 {
-    if (! tree::validateStateTree (slotXml, parameterState))
+    const auto tree = readOutsideSlotTree (slotXml, parameterState);
+
+    if (! tree.isValid())
         return {};
 
-    auto tree = juce::ValueTree::fromXml (slotXml);
-    tree::migrateFilterOffSentinels (tree);
-
-    if (! tree::addMissingParams (tree, parameterState, { ParamIds::bypassOn }))
-        return {};
-
-    tree::stripSlotProperties (tree);
     RestoredSlot result;
 
     if (! encodeStateTree (tree, result.stateBlock) || result.stateBlock.getSize() > maxSlotBlockBytes)
