@@ -118,8 +118,7 @@ TEST_F (BarButtonTest, FilledStyleHoverColours)
     const Case cases[] = {
         { "charcoal hovers towards slate", [] (BarButton&) {}, colour (palette::slate), juce::Colours::white },
         { "white fill hovers to white with black panel text",
-          [] (BarButton& b)
-          {
+          [] (BarButton& b) {
               b.setCustomColours (juce::Colours::white, juce::Colours::red);
               b.setPanelStyle (true);
           },
@@ -128,8 +127,7 @@ TEST_F (BarButtonTest, FilledStyleHoverColours)
           [] (BarButton& b) { b.setCustomColours (juce::Colours::white, juce::Colours::red); }, juce::Colours::white, juce::Colours::red },
         { "accent hover", [] (BarButton& b) { b.accentHover = true; }, accent, juce::Colours::white },
         { "shortcut role on the accent fill hovers lighter",
-          [accent] (BarButton& b)
-          {
+          [accent] (BarButton& b) {
               b.accentHover = true;
               b.getProperties().set ("role", "SHORTCUT");
               b.setCustomColours (accent, juce::Colours::black);
@@ -137,16 +135,14 @@ TEST_F (BarButtonTest, FilledStyleHoverColours)
           },
           accentLight, juce::Colours::black },
         { "shortcut role on another fill hovers to the accent",
-          [] (BarButton& b)
-          {
+          [] (BarButton& b) {
               b.accentHover = true;
               b.getProperties().set ("role", "shortcut");
               b.setCustomColours (colour (palette::charcoal), juce::Colours::black);
           },
           accent, juce::Colours::black },
         { "light text wins",
-          [] (BarButton& b)
-          {
+          [] (BarButton& b) {
               b.setCustomColours (juce::Colours::white, juce::Colours::black);
               b.setPanelStyle (true);
               b.lightText = true;
@@ -249,8 +245,7 @@ TEST_F (BarButtonTest, RightPressCallsBackAndNeverClicks)
     auto* peer = button.getPeer();
     ASSERT_NE (peer, nullptr);
 
-    auto send = [&] (juce::ModifierKeys mods)
-    {
+    auto send = [&] (juce::ModifierKeys mods) {
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 10.0f, 10.0f }, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
@@ -306,8 +301,7 @@ TEST_F (BarButtonTest, KeysNeverClickIt)
 
 TEST_F (BarButtonTest, TextEndsInAnEllipsisWhenItDoesNotFit)
 {
-    auto inkColumns = [] (const juce::Image& image)
-    {
+    auto inkColumns = [] (const juce::Image& image) {
         int right = -1;
 
         for (int y = 0; y < image.getHeight(); ++y)

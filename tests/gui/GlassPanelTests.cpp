@@ -206,3 +206,42 @@ TEST (ShadowCache, RenderedShadowGrowsItsMarginWithTheRequestedBlur)
                at254.getPixelAt (at254.getWidth() / 2, at254.getHeight() / 2).getAlpha());
     EXPECT_EQ (at300.getPixelAt (shift + 200, shift + 250).getAlpha(), at254.getPixelAt (200, 250).getAlpha());
 }
+
+// The shadow is the shadow colour filled through the blurred image's alpha, whatever colour the caller has
+// set on the context.
+TEST (ShadowCache, SoftShadowIsItsColourThroughTheBlurredAlpha)
+{
+    const juce::Rectangle<float> bounds (40.0f, 30.0f, 80.0f, 50.0f);
+    const auto colour = juce::Colour (0x7A203080);
+
+    juce::Image drawn (juce::Image::ARGB, 200, 160, true), expected (juce::Image::ARGB, 200, 160, true);
+
+    {
+        juce::Graphics g (drawn);
+        g.fillAll (background);
+        g.setColour (juce::Colours::yellow.withAlpha (0.3f));
+        drawSoftShadow (g, bounds, 12.0f, colour, 20, 4.0f, 6.0f);
+    }
+
+    {
+        juce::Graphics g (expected);
+        g.fillAll (background);
+        const auto image = getCachedShadowImage (88, 58, 12.0f, colour, 20);
+        const int pad = getShadowPadding (20);
+        g.reduceClipRegion (image, juce::AffineTransform::translation ((float) (36 - pad), (float) (32 - pad)));
+        g.setColour (colour.withAlpha ((juce::uint8) 255));
+        g.fillAll();
+    }
+
+    int worst = 0;
+
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x)
+        {
+            const auto a = drawn.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+            worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
+        }
+
+    EXPECT_LE (worst, 2);
+    EXPECT_LT (drawn.getPixelAt (80, 60).getRed(), background.getRed()); // it does darken
+}

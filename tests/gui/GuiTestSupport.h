@@ -46,7 +46,7 @@ juce::Image renderComponent (juce::Component& component, float scale = 1.0f);
 
 // A mouse event aimed straight at a component (no peer needed).
 juce::MouseEvent makeMouseEventAt (juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods = {},
-                                 int clicks = 1);
+                                   int clicks = 1);
 
 // A mouse-wheel event's details with the given vertical delta.
 juce::MouseWheelDetails makeWheel (float deltaY, bool reversed = false);

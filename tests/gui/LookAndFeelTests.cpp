@@ -34,8 +34,7 @@ juce::Point<float> centreOf (const juce::Image& image, juce::Colour colour, int 
         {
             const auto p = image.getPixelAt (x, y);
 
-            if (p.getAlpha() > 200 && std::abs (p.getRed() - colour.getRed()) < tolerance
-                && std::abs (p.getGreen() - colour.getGreen()) < tolerance && std::abs (p.getBlue() - colour.getBlue()) < tolerance)
+            if (p.getAlpha() > 200 && std::abs (p.getRed() - colour.getRed()) < tolerance && std::abs (p.getGreen() - colour.getGreen()) < tolerance && std::abs (p.getBlue() - colour.getBlue()) < tolerance)
             {
                 sx += x + 0.5;
                 sy += y + 0.5;
@@ -185,8 +184,7 @@ TEST (LookAndFeels, HitboxShadeFollowsTheHoverAmount)
     hitbox.setClock (clock.source());
     hitbox.setSize (40, 30);
 
-    auto draw = [&] (juce::Button& button, bool highlighted)
-    {
+    auto draw = [&] (juce::Button& button, bool highlighted) {
         juce::Image image (juce::Image::ARGB, 40, 30, true);
         juce::Graphics g (image);
         lnf.drawButtonBackground (g, button, juce::Colours::red, highlighted, false);

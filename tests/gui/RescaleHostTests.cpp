@@ -1,4 +1,5 @@
 #include "ui/editor/rescale/SizeTable.h"
+#include "ui/kit/Fonts.h"
 #include "AutomationTestSupport.h"
 #include "RescaleTestSupport.h"
 #include "TestSupport.h"
@@ -116,7 +117,8 @@ protected:
         return texts;
     }
 
-    juce::Font rowFont { 18.0f };
+    // What the processor hands the scaling host.
+    juce::Font rowFont { getMontserratMediumFont (18.0f) };
     vornaTest::TinyProcessor processor;
     std::unique_ptr<vornaTest::HostWindow> window;
 };

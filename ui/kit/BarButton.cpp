@@ -67,18 +67,22 @@ void BarButton::setHoverTarget (float target)
     if (isHoverLocked())
         target = 1.0f;
 
-    hoverStart = hover;
-    hoverTarget = juce::jlimit (0.0f, 1.0f, target);
-    hoverStartMs = clock.now();
-    hoverAnimating = true;
+    hover.start (target, clock.now());
     startTimer (33);
 }
 
 void BarButton::resetHover()
 {
     stopTimer();
-    hoverAnimating = false;
-    hover = hoverStart = hoverTarget = 0.0f;
+    hover.reset();
+    repaint();
+}
+
+void BarButton::jumpHoverTo (float amount)
+{
+    stopTimer();
+    hover.reset();
+    hover.amount = hover.from = hover.to = juce::jlimit (0.0f, 1.0f, amount);
     repaint();
 }
 
@@ -87,19 +91,14 @@ void BarButton::timerCallback()
     if (! isShowing())
     {
         stopTimer();
-        hoverAnimating = false;
+        hover.animating = false;
         return;
     }
 
-    const auto t = MillisecondClock::progress (clock.now(), hoverStartMs, 250);
-    hover = hoverStart + (hoverTarget - hoverStart) * t;
+    hover.step (clock.now(), 250, HoverFade::Curve::linear);
 
-    if (t >= 1.0f)
-    {
-        hover = hoverTarget;
-        hoverAnimating = false;
+    if (! hover.animating)
         stopTimer();
-    }
 
     repaint();
 }
@@ -149,7 +148,7 @@ void BarButton::mouseUp (const juce::MouseEvent& e)
 
 BarButton::Look BarButton::computeLook() const
 {
-    const auto amount = juce::jlimit (0.0f, 1.0f, hover);
+    const auto amount = juce::jlimit (0.0f, 1.0f, hover.amount);
 
     if (filledStyle)
     {
@@ -216,9 +215,9 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
                       juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    if (! filledStyle && ! topBarStyle && hoverHighlightEnabled && hover > 0.001f)
+    if (! filledStyle && ! topBarStyle && hoverHighlightEnabled && hover.amount > 0.001f)
     {
-        g.setColour (juce::Colours::white.withAlpha (paintHelpers::alphaByte (hover)));
+        g.setColour (juce::Colours::white.withAlpha (paintHelpers::alphaByte (hover.amount)));
         g.strokePath (paintHelpers::makeRoundedShape ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) },
                                                       juce::jmax (cornerRadius - 0.5f, 0.0f), corners),
                       stroke);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MillisecondClock.h"
+#include "HoverFade.h"
 #include "PaintHelpers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,13 +36,16 @@ public:
     void setHoverTarget (float target);
     void resetHover();
 
+    // Sets the hover amount at once, without an animation (to restore or show a look).
+    void jumpHoverTo (float amount);
+
     // One step of the hover animation; the button's timer calls it every 33 ms.
     void timerCallback() override;
 
     bool isActive() const noexcept { return active; }
-    float getHover() const noexcept { return hover; }
-    float getHoverTarget() const noexcept { return hoverTarget; }
-    bool isHoverAnimating() const noexcept { return hoverAnimating; }
+    float getHover() const noexcept { return hover.amount; }
+    float getHoverTarget() const noexcept { return hover.to; }
+    bool isHoverAnimating() const noexcept { return hover.animating; }
     paintHelpers::Corners getRoundedCorners() const noexcept { return corners; }
     const juce::Font& getFont() const noexcept { return font; }
 
@@ -78,9 +81,7 @@ private:
     bool panelStyle = false;
     bool rightClickPending = false;
     bool hoverHighlightEnabled = true;
-    float hover = 0.0f, hoverStart = 0.0f, hoverTarget = 0.0f;
-    juce::uint32 hoverStartMs = 0;
-    bool hoverAnimating = false;
+    HoverFade hover;
     MillisecondClock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BarButton)

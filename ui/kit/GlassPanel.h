@@ -27,7 +27,8 @@ GlassPanelStyle getDefaultGlassPanelStyle();
 void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const GlassPanelStyle& style);
 
 // One blurred shadow of a rounded rectangle, grown by `spread` and moved down by `offsetY`. Its colour is
-// the shadow colour's own; its strength comes from that colour's alpha and the blur. Nothing for alpha 0.
+// the shadow colour's own (whatever colour the caller left set); its strength comes from that colour's alpha
+// and the blur. Nothing for alpha 0.
 void drawSoftShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerRadius, juce::Colour colour,
                      int blurRadius, float spread, float offsetY);
 

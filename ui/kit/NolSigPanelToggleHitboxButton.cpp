@@ -27,25 +27,11 @@ void NolSigPanelToggleHitboxButton::mouseUp (const juce::MouseEvent& e) { juce::
 
 void NolSigPanelToggleHitboxButton::setHoverTarget (float target)
 {
-    hoverFrom = hoverAmount;
-    hoverTo = juce::jlimit (0.0f, 1.0f, target);
-    hoverStartMs = clock.now();
-    hoverAnimating = true;
+    hover.start (target, clock.now());
 }
 
 void NolSigPanelToggleHitboxButton::tick (juce::uint32 nowMs)
 {
-    if (! hoverAnimating)
-        return;
-
-    const auto t = MillisecondClock::progress (nowMs, hoverStartMs, 250);
-    hoverAmount = hoverFrom + (hoverTo - hoverFrom) * MillisecondClock::smoothstep (t);
-
-    if (t >= 1.0f)
-    {
-        hoverAmount = hoverTo;
-        hoverAnimating = false;
-    }
-
-    repaint();
+    if (hover.step (nowMs, 250, HoverFade::Curve::smoothstep))
+        repaint();
 }

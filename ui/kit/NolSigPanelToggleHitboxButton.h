@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MillisecondClock.h"
+#include "HoverFade.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,16 +20,14 @@ public:
     void setHoverTarget (float target);
     void tick (juce::uint32 nowMs);
 
-    float getHoverAmount() const noexcept { return hoverAmount; }
-    float getHoverTarget() const noexcept { return hoverTo; }
-    bool isHoverAnimating() const noexcept { return hoverAnimating; }
+    float getHoverAmount() const noexcept { return hover.amount; }
+    float getHoverTarget() const noexcept { return hover.to; }
+    bool isHoverAnimating() const noexcept { return hover.animating; }
 
     void setClock (MillisecondClock::Source source) { clock.setSource (std::move (source)); }
 
 private:
-    float hoverAmount = 0.0f, hoverFrom = 0.0f, hoverTo = 0.0f;
-    juce::uint32 hoverStartMs = 0;
-    bool hoverAnimating = false;
+    HoverFade hover;
     MillisecondClock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NolSigPanelToggleHitboxButton)
