@@ -24,10 +24,11 @@ void expectCleanSlot (VornaAudioProcessor& processor, VornaAudioProcessorEditor&
     EXPECT_EQ (mirror.presetTag, tag);
     EXPECT_FALSE (mirror.dirty);
     EXPECT_TRUE (mirror.hasBaseline);
-    EXPECT_FALSE (processor.slots[(size_t) slot].dirty.load());
+    const auto snapshot = processor.getSlotBank().getSnapshot (slot);
+    EXPECT_FALSE (snapshot.dirty);
 
     for (size_t i = 0; i < mirror.baseline.size(); ++i)
-        EXPECT_FLOAT_EQ (mirror.baseline[i], processor.slots[(size_t) slot].baseline[i].load()) << i;
+        EXPECT_FLOAT_EQ (mirror.baseline[i], snapshot.baseline[i]) << i;
 }
 
 TEST_F (PresetActions, LoadingNamesAndRebaselinesTheCurrentSlot)
@@ -111,9 +112,9 @@ TEST_F (PresetActions, SavingANewNameSavesLoadsAndCleansTheSlot)
     VornaAudioProcessor restored;
     restored.setStateInformation (state.getData(), (int) state.getSize());
     juce::String a, b;
-    restored.getSlotPresetTags (a, b);
+    restored.getSlotBank().getSlotPresetTags (a, b);
     EXPECT_EQ (a, "User/My Lead");
-    EXPECT_FALSE (restored.slots[0].dirty.load());
+    EXPECT_FALSE (restored.getSlotBank().isSlotDirty (0));
 }
 
 TEST_F (PresetActions, OfferedNames)

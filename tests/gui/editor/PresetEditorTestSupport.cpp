@@ -119,7 +119,7 @@ NolDialog::PresetCalloutContent* PresetEditorFixture::menuContent() const
 juce::String PresetEditorFixture::processorTag (int slot) const
 {
     juce::String a, b;
-    processor->getSlotPresetTags (a, b);
+    processor->getSlotBank().getSlotPresetTags (a, b);
     return slot == 0 ? a : b;
 }
 } // namespace vornaTest

@@ -16,7 +16,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    nolSig::presets::PresetStore& store() const { return *processor->presetStore; }
+    nolSig::presets::PresetStore& store() const { return processor->getPresetStore(); }
     juce::File userFile (const juce::String& name) const;
 
     // Saves the live state as a user preset through the store, as another instance would.
