@@ -134,9 +134,12 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
         {
             if (meters)
             {
+                // A level that rises and falls a few times a second.
+                const auto level = 0.05f + 0.45f * (float) (0.5 + 0.5 * std::sin (phase * 0.0003));
+
                 for (int i = 0; i < block.getNumSamples(); ++i, phase += 0.05)
                     for (int ch = 0; ch < 2; ++ch)
-                        block.setSample (ch, i, 0.5f * (float) std::sin (phase * (1.0 + 0.0001 * phase)));
+                        block.setSample (ch, i, level * (float) std::sin (phase));
 
                 r.processor.processBlock (block, midi);
             }
