@@ -77,7 +77,7 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-bool click (juce::Point<int> position)
+bool click (juce::Point<int> position, unsigned int button)
 {
     DisplayPtr display (XOpenDisplay (nullptr));
 
@@ -90,8 +90,8 @@ bool click (juce::Point<int> position)
         return false;
 
     XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
-    XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
-    XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
+    XTestFakeButtonEvent (display.get(), button, True, CurrentTime);
+    XTestFakeButtonEvent (display.get(), button, False, CurrentTime);
     XSync (display.get(), False);
     return true;
 }

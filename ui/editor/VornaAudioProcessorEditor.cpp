@@ -66,7 +66,19 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
 
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
-    keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (*this);
+    keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
+        *this, nolUiShortcuts::InfoKeyListener::Actions {
+                   [this] { return ! isClosing && (audioProcessor.uiShortcutsState.load() & 1) != 0; },
+                   // Stands in for the dialog stack's own "is a dialog open" until it offers one.
+                   [this] { return dialogCount > 0 && topDialogHost != nullptr; },
+                   [this] {
+                       if (! isClosing)
+                           toggleSaturationPanel();
+                   },
+                   [this] (int commandId) {
+                       if (! isClosing)
+                           handleCommandMessage (commandId);
+                   } });
     addKeyListener (keyListener.get());
 
     backgroundImage = loadImage (BinaryData::PEDALS_BG_png, BinaryData::PEDALS_BG_pngSize);

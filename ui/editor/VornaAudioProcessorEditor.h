@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ShortcutSwitch.h"
-
 #include "processor/VornaAudioProcessor.h"
+#include "ui/editor/shortcuts/InfoKeyListener.h"
+#include "ui/editor/shortcuts/ShortcutRegistry.h"
+#include "ui/editor/shortcuts/ShortcutSwitchFile.h"
 #include "ui/editor/automation/AaxAutomationEditor.h"
 #include "ui/editor/automation/AutomationTags.h"
 #include "ui/kit/BarButton.h"
@@ -99,6 +100,8 @@ public:
     void updateLimiterModeText();
     void flashButton (juce::Component* button, float peakAlpha);
     void flashSlotButton (int slot);
+    // After a slot switch: the buttons, tag, mirror and display of the slot the processor is on.
+    void showActiveSlot();
     void stepPreset (int step);
     void toggleShortcutsSwitch();
 
@@ -119,6 +122,9 @@ public:
     void showStateMenu (int slot, juce::Component* anchor);
     void closeStateMenu();
     bool mirrorSlotBaseline (int slot);
+    bool copySlotStateToClipboard (int slot);
+    bool pasteSlotStateFromClipboard (int slot);
+    void refreshSlotView (int slot);
     void showPresetNotLoadedDialog();
     static bool splitPresetTag (const juce::String& tag, juce::String& folder, juce::String& name);
 

@@ -1,6 +1,5 @@
-// The preset display, the preset list the arrows step through, preset loading and the slot tags.
-// The preset menu, the preset dialogs and the A/B state menu are not built yet: their entry points below
-// do nothing.
+// The preset display, the preset list the arrows step through, preset loading and the slot tags. The preset
+// menu and the preset dialogs are not built yet: their entry points below do nothing.
 
 #include "VornaAudioProcessorEditor.h"
 
@@ -239,18 +238,9 @@ void VornaAudioProcessorEditor::closeOpenMenus()
 }
 
 //==============================================================================
-// Not built yet; these are where the preset menu, the dialogs and the A/B state menu join.
+// Not built yet; these are where the preset menu and the dialogs join.
 
 void VornaAudioProcessorEditor::showPresetMenu() {}
 
 void VornaAudioProcessorEditor::showPresetNotLoadedDialog() {}
 
-void VornaAudioProcessorEditor::showStateMenu (int, juce::Component*) {}
-
-void VornaAudioProcessorEditor::closeStateMenu() {}
-
-// Reads a slot's tag, baseline and flags from its stored state; until then the current slot is mirrored
-// through syncSlotFromProcessor and the other one when it is switched to.
-bool VornaAudioProcessorEditor::mirrorSlotBaseline (int) { return false; }
-
-void VornaAudioProcessorEditor::handleCommandMessage (int) {}

@@ -1,0 +1,76 @@
+// The commands the editor's keyboard shortcuts send.
+
+#include "VornaAudioProcessorEditor.h"
+
+#include "processor/params/ParameterIds.h"
+#include "ui/editor/shortcuts/ShortcutKeys.h"
+
+void VornaAudioProcessorEditor::handleCommandMessage (int commandId)
+{
+    using namespace nolUiShortcuts;
+
+    switch (commandId)
+    {
+        case toggleSettingsPanelCommand:
+        {
+            const bool shown = settingsToggleButton.getToggleState();
+            settingsToggleButton.setToggleState (! shown, juce::dontSendNotification);
+            setSettingsPanelVisible (! shown);
+            break;
+        }
+
+        case switchSlotCommand:
+        {
+            if (audioProcessor.isStateA.load())
+                audioProcessor.switchToSlotB();
+            else
+                audioProcessor.switchToSlotA();
+
+            showActiveSlot();
+            break;
+        }
+
+        case toggleBypassCommand:
+        {
+            if (auto* bypass = audioProcessor.getParameterState().getParameter (nolSig::ParamIds::bypassOn))
+            {
+                bypass->beginChangeGesture();
+                bypass->setValueNotifyingHost (bypass->getValue() < 0.5f ? 1.0f : 0.0f);
+                bypass->endChangeGesture();
+            }
+
+            break;
+        }
+
+        case copySlotToOtherCommand:
+        {
+            const int active = audioProcessor.isStateA.load() ? 0 : 1;
+
+            // Only a copy that happened is acknowledged.
+            if (audioProcessor.copySlot (active, 1 - active))
+            {
+                refreshSlotView (1 - active);
+                flashSlotButton (1 - active);
+            }
+
+            break;
+        }
+
+        case presetMenuCommand:
+            if (! isClosing)
+                togglePresetMenu();
+
+            break;
+
+        case nextPresetCommand:
+            buttonClicked (&nextPresetButton);
+            break;
+
+        case previousPresetCommand:
+            buttonClicked (&prevPresetButton);
+            break;
+
+        default:
+            break;
+    }
+}
