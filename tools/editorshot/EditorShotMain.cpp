@@ -95,8 +95,10 @@ int run (const juce::StringArray& args)
             continue;
         }
 
-        vornaHost::pumpMessages (600);
+        // The pointer away from the editor, so no control shows its hover.
         const auto bounds = window.getEditorScreenBounds();
+        vornaHost::xscreen::moveMouse (bounds.getBottomRight() + juce::Point<int> (40, 40));
+        vornaHost::pumpMessages (600);
         const auto prefix = "editor-" + juce::String (percent);
 
         auto shoot = [&] (const juce::String& name) {

@@ -36,6 +36,31 @@ juce::uint8 channel (unsigned long pixel, unsigned long mask)
     const auto maximum = mask >> shift;
     return (juce::uint8) (((pixel & mask) >> shift) * 255u / maximum);
 }
+
+// Moves the pointer there, then presses and releases the button (none for 0).
+bool withXTest (juce::Point<int> position, unsigned int button)
+{
+    DisplayPtr display (XOpenDisplay (nullptr));
+
+    if (display == nullptr)
+        return false;
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
+        return false;
+
+    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
+
+    if (button != 0)
+    {
+        XTestFakeButtonEvent (display.get(), button, True, CurrentTime);
+        XTestFakeButtonEvent (display.get(), button, False, CurrentTime);
+    }
+
+    XSync (display.get(), False);
+    return true;
+}
 } // namespace
 
 void ignoreXErrors() { XSetErrorHandler (ignoreError); }
@@ -77,22 +102,7 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-bool click (juce::Point<int> position, unsigned int button)
-{
-    DisplayPtr display (XOpenDisplay (nullptr));
+bool moveMouse (juce::Point<int> position) { return withXTest (position, 0); }
 
-    if (display == nullptr)
-        return false;
-
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-
-    if (! XTestQueryExtension (display.get(), &eventBase, &errorBase, &major, &minor))
-        return false;
-
-    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
-    XTestFakeButtonEvent (display.get(), button, True, CurrentTime);
-    XTestFakeButtonEvent (display.get(), button, False, CurrentTime);
-    XSync (display.get(), False);
-    return true;
-}
+bool click (juce::Point<int> position, unsigned int button) { return withXTest (position, button); }
 } // namespace vornaHost::xscreen

@@ -15,6 +15,9 @@ void ignoreXErrors();
 // own, so a snapshot of the host's component would not contain it). A null image when there is no display.
 juce::Image grab (juce::Rectangle<int> screenArea);
 
+// Moves the pointer to a screen position, through the XTest extension.
+bool moveMouse (juce::Point<int> screenPosition);
+
 // A click of the mouse button (1 left, 3 right) at a screen position, through the XTest extension. False
 // when there is no display or no XTest.
 bool click (juce::Point<int> screenPosition, unsigned int button = 1);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "processor/VornaAudioProcessor.h"
+#include "ui/editor/automation/AaxAutomationEditor.h"
+#include "ui/editor/automation/AutomationTags.h"
 #include "ui/editor/shortcuts/InfoKeyListener.h"
 #include "ui/editor/shortcuts/ShortcutRegistry.h"
 #include "ui/editor/shortcuts/ShortcutSwitchFile.h"
-#include "ui/editor/automation/AaxAutomationEditor.h"
-#include "ui/editor/automation/AutomationTags.h"
 #include "ui/kit/BarButton.h"
 #include "ui/kit/DefaultLookAndFeelScope.h"
 #include "ui/kit/EphemeralOverlay.h"

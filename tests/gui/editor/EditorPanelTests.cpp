@@ -213,3 +213,18 @@ TEST_F (EditorFixture, FlashSlotButtonPicksTheOtherSlotForAnUnknownOne)
     editor->flashSlotButton (0);
     EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotAButton.getBounds());
 }
+
+TEST_F (EditorFixture, GTogglesTheSaturationPanelAndCommandKeysPassOn)
+{
+    auto* listener = editor->keyListener.get();
+    ASSERT_NE (listener, nullptr);
+
+    EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('g', {}, 'g'), editor.get()));
+    EXPECT_TRUE (editor->saturationPanel.isVisible());
+    EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('G', juce::ModifierKeys::shiftModifier, 'G'), editor.get()));
+    EXPECT_FALSE (editor->saturationPanel.isVisible());
+
+    // Not handled by the editor yet: left to the host.
+    EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('b', {}, 'b'), editor.get()));
+    EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('g', juce::ModifierKeys::ctrlModifier, 'g'), editor.get()));
+}

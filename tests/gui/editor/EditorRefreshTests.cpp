@@ -152,8 +152,7 @@ TEST_F (EditorRefresh, MetersFollowTheProcessor)
     juce::MidiBuffer midi;
     double phase = 0.0;
 
-    auto playFor = [&] (int milliseconds)
-    {
+    auto playFor = [&] (int milliseconds) {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
 
         while (juce::Time::getMillisecondCounter() < end)
