@@ -122,21 +122,26 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
     editor.setVisible (true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
+    // Audio played through the processor as a host's audio thread would, when the meters are to move.
+    r.processor.prepareToPlay (48000.0, 512);
     std::atomic<bool> running { true };
     std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
         double phase = 0.0;
 
         while (running.load())
         {
             if (meters)
             {
-                phase += 0.05;
-                r.processor.inputMeterPosition.store (0.5f + 0.4f * (float) std::sin (phase));
-                r.processor.outputMeterPosition.store (0.5f + 0.4f * (float) std::cos (phase));
-                r.processor.transportActive.store (true);
+                for (int i = 0; i < block.getNumSamples(); ++i, phase += 0.05)
+                    for (int ch = 0; ch < 2; ++ch)
+                        block.setSample (ch, i, 0.5f * (float) std::sin (phase * (1.0 + 0.0001 * phase)));
+
+                r.processor.processBlock (block, midi);
             }
 
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
     });
 
@@ -150,7 +155,7 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
 
     running.store (false);
     audio.join();
-    r.processor.transportActive.store (false);
+    r.processor.releaseResources();
     state.counters["editor_ms_per_s"] = editor.busyMs;
     state.counters["editor_core_percent"] = editor.busyMs / 10.0;
     state.counters["paints_per_s"] = editor.paints;

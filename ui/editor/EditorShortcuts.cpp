@@ -21,10 +21,12 @@ void VornaAudioProcessorEditor::handleCommandMessage (int commandId)
 
         case switchSlotCommand:
         {
-            if (audioProcessor.isStateA.load())
-                audioProcessor.switchToSlotB();
+            auto& bank = audioProcessor.getSlotBank();
+
+            if (bank.isStateA())
+                bank.switchToSlotB();
             else
-                audioProcessor.switchToSlotA();
+                bank.switchToSlotA();
 
             showActiveSlot();
             break;
@@ -44,10 +46,10 @@ void VornaAudioProcessorEditor::handleCommandMessage (int commandId)
 
         case copySlotToOtherCommand:
         {
-            const int active = audioProcessor.isStateA.load() ? 0 : 1;
+            const int active = audioProcessor.getSlotBank().getActiveSlot();
 
             // Only a copy that happened is acknowledged.
-            if (audioProcessor.copySlot (active, 1 - active))
+            if (audioProcessor.getSlotBank().copySlot (active, 1 - active))
             {
                 refreshSlotView (1 - active);
                 flashSlotButton (1 - active);

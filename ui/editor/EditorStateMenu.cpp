@@ -32,7 +32,7 @@ void VornaAudioProcessorEditor::showStateMenu (int slot, juce::Component* anchor
     const Safe safe (this);
 
     auto copyToOther = [safe, slot, other] {
-        if (safe != nullptr && ! safe->isClosing && safe->audioProcessor.copySlot (slot, other))
+        if (safe != nullptr && ! safe->isClosing && safe->audioProcessor.getSlotBank().copySlot (slot, other))
         {
             safe->refreshSlotView (other);
             safe->flashSlotButton (other);
@@ -50,7 +50,7 @@ void VornaAudioProcessorEditor::showStateMenu (int slot, juce::Component* anchor
     };
 
     auto reset = [safe, slot] {
-        if (safe != nullptr && ! safe->isClosing && safe->audioProcessor.resetSlotToDefaults (slot))
+        if (safe != nullptr && ! safe->isClosing && safe->audioProcessor.getSlotBank().resetSlotToDefaults (slot))
         {
             safe->refreshSlotView (slot);
             safe->flashButton (slot == 0 ? &safe->slotAButton : &safe->slotBButton, 0.3f);
@@ -132,13 +132,12 @@ void VornaAudioProcessorEditor::refreshSlotView (int slot)
     {
         refreshSlotPresetTag (slot);
         auto& entry = slotMirror[(size_t) slot];
-        const auto& source = audioProcessor.slots[(size_t) slot];
-        entry.dirty = source.dirty.load();
-        entry.hasBaseline = source.hasBaseline.load();
+        const auto source = audioProcessor.getSlotBank().getSnapshot (slot);
+        entry.dirty = source.dirty;
+        entry.hasBaseline = source.hasBaseline;
 
         if (entry.hasBaseline)
-            for (size_t i = 0; i < entry.baseline.size(); ++i)
-                entry.baseline[i] = source.baseline[i].load();
+            entry.baseline = source.baseline;
     }
 
     updatePresetDisplay();
@@ -152,20 +151,21 @@ bool VornaAudioProcessorEditor::mirrorSlotBaseline (int slot)
 
     juce::ValueTree tree;
 
-    if (! audioProcessor.getSlotTree (slot, tree))
+    auto& bank = audioProcessor.getSlotBank();
+
+    if (! bank.getSlotTree (slot, tree))
         return false;
 
     juce::String tagA, tagB;
-    audioProcessor.getSlotPresetTags (tagA, tagB);
+    bank.getSlotPresetTags (tagA, tagB);
 
     auto& entry = slotMirror[(size_t) slot];
-    const auto& source = audioProcessor.slots[(size_t) slot];
+    const auto source = bank.getSnapshot (slot);
     entry.presetTag = presetTagOrDefault (slot == 0 ? tagA : tagB);
 
-    if (source.hasBaseline.load())
+    if (source.hasBaseline)
     {
-        for (size_t i = 0; i < entry.baseline.size(); ++i)
-            entry.baseline[i] = source.baseline[i].load();
+        entry.baseline = source.baseline;
     }
     else
     {
@@ -186,6 +186,6 @@ bool VornaAudioProcessorEditor::mirrorSlotBaseline (int slot)
     }
 
     entry.hasBaseline = true;
-    entry.dirty = source.dirty.load();
+    entry.dirty = source.dirty;
     return true;
 }

@@ -43,12 +43,12 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     , websiteButton ("WEBSITE", getMontserratMediumFont (15.0f))
     , shortcutsButton ("SHORTCUTS", getMontserratMediumFont (15.0f))
 {
-    presetStore = audioProcessor.presetStore.get();
+    presetStore = &audioProcessor.getPresetStore();
     openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
     calloutLookAndFeel = getSharedCalloutLookAndFeel();
 
-    nolUiShortcuts::readShortcutsEnabled (&audioProcessor.uiShortcutsState, productName);
-    nolUiShortcuts::subscribeShortcuts (shortcutsSubscription, &audioProcessor.uiShortcutsState, productName,
+    nolUiShortcuts::readShortcutsEnabled (&audioProcessor.getKeyboardShortcutSwitch().word(), productName);
+    nolUiShortcuts::subscribeShortcuts (shortcutsSubscription, &audioProcessor.getKeyboardShortcutSwitch().word(), productName,
                                         (int) audioProcessor.wrapperType, [this] { updateShortcutsButton(); });
 
     auto& state = audioProcessor.getParameterState();
@@ -61,14 +61,14 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     audioProcessor.addChangeListener (this);
 
     // Every new editor starts the saturation panel from its defaults.
-    audioProcessor.biteSaturationScale.store (defaultBiteSaturation);
-    audioProcessor.driveSaturationScale.store (defaultDriveSaturation);
+    audioProcessor.setBiteSaturationScale (defaultBiteSaturation);
+    audioProcessor.setDriveSaturationScale (defaultDriveSaturation);
 
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
     keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
         *this, nolUiShortcuts::InfoKeyListener::Actions {
-                   [this] { return ! isClosing && (audioProcessor.uiShortcutsState.load() & 1) != 0; },
+                   [this] { return ! isClosing && audioProcessor.getKeyboardShortcutSwitch().isEnabled(); },
                    // Stands in for the dialog stack's own "is a dialog open" until it offers one.
                    [this] { return dialogCount > 0 && topDialogHost != nullptr; },
                    [this] {
@@ -326,8 +326,8 @@ void VornaAudioProcessorEditor::setUpGainSliders()
     inputMeter.toBehind (&inputSlider);
     outputMeter.toBehind (&outputSlider);
 
-    inputMeter.setSources ([this] { return audioProcessor.inputMeterPosition.load(); }, [this] { return meterActive; });
-    outputMeter.setSources ([this] { return audioProcessor.outputMeterPosition.load(); },
+    inputMeter.setSources ([this] { return audioProcessor.getInputMeterPosition(); }, [this] { return meterActive; });
+    outputMeter.setSources ([this] { return audioProcessor.getOutputMeterPosition(); },
                             [this] { return meterActive; });
 }
 
@@ -426,9 +426,9 @@ void VornaAudioProcessorEditor::setUpSettingsPanel()
 void VornaAudioProcessorEditor::setUpSaturationPanel()
 {
     setUpSaturationSlider (biteSaturationSlider, 0.0, audioProcessor.getBiteSaturationScale(), defaultBiteSaturation,
-                           audioProcessor.biteSaturationScale);
+                           [this] (float v) { audioProcessor.setBiteSaturationScale (v); });
     setUpSaturationSlider (driveSaturationSlider, 0.25, audioProcessor.getDriveSaturationScale(),
-                           defaultDriveSaturation, audioProcessor.driveSaturationScale);
+                           defaultDriveSaturation, [this] (float v) { audioProcessor.setDriveSaturationScale (v); });
 
     for (auto [label, text] : { std::pair { &biteSaturationLabel, "bite sat" }, { &driveSaturationLabel, "drive sat" } })
     {
@@ -474,7 +474,7 @@ void VornaAudioProcessorEditor::setUpTopBar()
     nextPresetButton.setRoundedCorners (false, true, true, false);
     slotBButton.setRoundedCorners (false, true, true, false);
 
-    const bool stateA = audioProcessor.isStateA.load();
+    const bool stateA = audioProcessor.getSlotBank().isStateA();
     slotAButton.setActive (stateA);
     slotBButton.setActive (! stateA);
     currentSlot = stateA ? 0 : 1;

@@ -279,7 +279,7 @@ private:
     void bindDelayBox();
     void setKnobDefaultReturn (InteractiveSlider&, const char* parameterId);
     void setUpSaturationSlider (InteractiveSlider&, double minimum, float initial, double defaultValue,
-                                std::atomic<float>& scale);
+                                std::function<void (float)> setScale);
     void handleCloseClick (const juce::MouseEvent&, bool fromEditor);
     void detachControlCallbacks();
     void releaseParameterAttachments();

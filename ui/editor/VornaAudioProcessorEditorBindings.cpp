@@ -104,7 +104,7 @@ void VornaAudioProcessorEditor::bindDelayBox()
 }
 
 void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider, double minimum, float initial,
-                                                       double defaultValue, std::atomic<float>& scale)
+                                                       double defaultValue, std::function<void (float)> setScale)
 {
     styleSmallKnob (slider, 14.0f);
     slider.setAlwaysShowValue (true);
@@ -114,11 +114,12 @@ void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider
     slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
 
     // Tuning only: no host gesture, no undo, not saved.
-    slider.onValueChange = [&slider, &scale, minimum] {
+    slider.onValueChange = [&slider, setScale = std::move (setScale), minimum]
+    {
         const auto v = (float) slider.getValue();
 
         if (std::isfinite (v))
-            scale.store (juce::jlimit ((float) minimum, (float) saturationMaximum, v));
+            setScale (juce::jlimit ((float) minimum, (float) saturationMaximum, v));
     };
 
     saturationPanel.addAndMakeVisible (slider);
@@ -126,7 +127,7 @@ void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider
 
 void VornaAudioProcessorEditor::updateShortcutsButton()
 {
-    const bool enabled = (audioProcessor.uiShortcutsState.load() & 1) != 0;
+    const bool enabled = audioProcessor.getKeyboardShortcutSwitch().isEnabled();
     shortcutsButton.setToggleState (enabled, juce::dontSendNotification);
 
     const auto colours = getButtonStateColours (enabled);

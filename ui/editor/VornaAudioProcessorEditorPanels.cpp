@@ -30,9 +30,9 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == &slotAButton || button == &slotBButton)
     {
         if (button == &slotAButton)
-            audioProcessor.switchToSlotA();
+            audioProcessor.getSlotBank().switchToSlotA();
         else
-            audioProcessor.switchToSlotB();
+            audioProcessor.getSlotBank().switchToSlotB();
 
         showActiveSlot();
     }
@@ -72,7 +72,7 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
 void VornaAudioProcessorEditor::showActiveSlot()
 {
     // The processor may refuse a switch; the buttons show the slot that is active.
-    currentSlot = audioProcessor.isStateA.load() ? 0 : 1;
+    currentSlot = audioProcessor.getSlotBank().getActiveSlot();
     slotAButton.setActive (currentSlot == 0);
     slotBButton.setActive (currentSlot == 1);
 
@@ -109,7 +109,7 @@ void VornaAudioProcessorEditor::stepPreset (int step)
 
 void VornaAudioProcessorEditor::toggleShortcutsSwitch()
 {
-    auto& state = audioProcessor.uiShortcutsState;
+    auto& state = audioProcessor.getKeyboardShortcutSwitch().word();
     const bool enabled = (state.load() & 1) == 0;
 
     nolUiShortcuts::writeShortcutsEnabled (&state, nolUiShortcuts::getShortcutsSettingsFile ("VORNA"), enabled);
@@ -463,7 +463,7 @@ void VornaAudioProcessorEditor::flashSlotButton (int slot)
     else if (slot == 1)
         button = &slotBButton;
     else
-        button = audioProcessor.isStateA.load() ? &slotBButton : &slotAButton;
+        button = audioProcessor.getSlotBank().isStateA() ? &slotBButton : &slotAButton;
 
     flashButton (button, 0.4f);
     buttonFlashOverlay.flash (60, 260, 0.4f, 2);

@@ -110,7 +110,7 @@ void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
     if (slot == 0 || slot == 1)
     {
         slotMirror[(size_t) slot].presetTag = t;
-        audioProcessor.setSlotPresetTag (slot, t);
+        audioProcessor.getSlotBank().setSlotPresetTag (slot, t);
     }
 
     refreshParameterViews();
@@ -136,7 +136,7 @@ void VornaAudioProcessorEditor::refreshSlotPresetTag (int slot)
         return;
 
     juce::String tagA, tagB;
-    audioProcessor.getSlotPresetTags (tagA, tagB);
+    audioProcessor.getSlotBank().getSlotPresetTags (tagA, tagB);
     const auto t = (slot == 0 ? tagA : tagB).trim();
 
     if (t.isNotEmpty())

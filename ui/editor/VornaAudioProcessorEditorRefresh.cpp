@@ -26,7 +26,7 @@ void VornaAudioProcessorEditor::timerCallback()
         return;
 
     lastSlowTickMs = now;
-    meterActive = audioProcessor.transportActive.load();
+    meterActive = audioProcessor.isTransportActive();
 
     const auto layout = audioProcessor.getBusesLayout();
     const int in = mainBusChannels (layout, true);
@@ -118,7 +118,7 @@ void VornaAudioProcessorEditor::refreshParameterViews()
 
     if (currentSlot == 0 || currentSlot == 1)
     {
-        const bool dirty = audioProcessor.slots[(size_t) currentSlot].dirty.load();
+        const bool dirty = audioProcessor.getSlotBank().isSlotDirty (currentSlot);
         auto& entry = slotMirror[(size_t) currentSlot];
 
         if (dirty != entry.dirty)
@@ -141,7 +141,7 @@ void VornaAudioProcessorEditor::cacheEditorParameters()
     limiterChoice = dynamic_cast<juce::AudioParameterChoice*> (limiterParameter);
 
     for (size_t i = 0; i < slotParameters.size(); ++i)
-        slotParameters[i] = state.getParameter (audioProcessor.slotParameterIds[i]);
+        slotParameters[i] = state.getParameter (audioProcessor.getSlotBank().getSlotParameterIds()[i]);
 
     // The opposite of what is true, so that the first refresh sets up every view.
     seenBypassOn = ! isParameterOn (bypassParameter);
@@ -164,13 +164,12 @@ bool VornaAudioProcessorEditor::isParameterOn (const juce::RangedAudioParameter*
 
 namespace
 {
-void copySlotFromProcessor (const nolSig::state::StateSlot& from, VornaAudioProcessorEditor::SlotMirrorEntry& to)
+void copySlotFromProcessor (const nolSig::state::SlotBank::Snapshot& from,
+                            VornaAudioProcessorEditor::SlotMirrorEntry& to)
 {
-    for (size_t i = 0; i < to.baseline.size(); ++i)
-        to.baseline[i] = from.baseline[i].load();
-
-    to.dirty = from.dirty.load();
-    to.hasBaseline = from.hasBaseline.load();
+    to.baseline = from.baseline;
+    to.dirty = from.dirty;
+    to.hasBaseline = from.hasBaseline;
 }
 } // namespace
 
@@ -190,10 +189,12 @@ void VornaAudioProcessorEditor::syncSlotFromProcessor (int slot)
     if (entry.presetTag.trim().isEmpty())
         entry.presetTag = "Factory/Default";
 
-    if (! audioProcessor.slots[(size_t) slot].hasBaseline.load())
-        audioProcessor.captureSlotBaseline (slot);
+    auto& bank = audioProcessor.getSlotBank();
 
-    copySlotFromProcessor (audioProcessor.slots[(size_t) slot], entry);
+    if (! bank.getSnapshot (slot).hasBaseline)
+        bank.captureSlotBaseline (slot);
+
+    copySlotFromProcessor (bank.getSnapshot (slot), entry);
     updatePresetDisplay();
 }
 
@@ -204,8 +205,8 @@ void VornaAudioProcessorEditor::rebaselineSlot (int slot)
 
     auto& entry = slotMirror[(size_t) slot];
     entry.hasBaseline = false;
-    audioProcessor.captureSlotBaseline (slot);
-    copySlotFromProcessor (audioProcessor.slots[(size_t) slot], entry);
+    audioProcessor.getSlotBank().captureSlotBaseline (slot);
+    copySlotFromProcessor (audioProcessor.getSlotBank().getSnapshot (slot), entry);
     updatePresetDisplay();
 }
 
@@ -231,27 +232,22 @@ void VornaAudioProcessorEditor::handleAsyncUpdate()
         return;
 
     // A restored project or another editor may have switched the active slot.
-    currentSlot = audioProcessor.isStateA.load() ? 0 : 1;
+    currentSlot = audioProcessor.getSlotBank().isStateA() ? 0 : 1;
     slotAButton.setActive (currentSlot == 0);
     slotBButton.setActive (currentSlot == 1);
 
-    juce::String tagA, tagB;
-    audioProcessor.getSlotPresetTags (tagA, tagB);
-
-    if (tagA.isNotEmpty())
-        slotMirror[0].presetTag = tagA;
-
-    if (tagB.isNotEmpty())
-        slotMirror[1].presetTag = tagB;
-
-    for (size_t i = 0; i < slotMirror.size(); ++i)
+    for (int i = 0; i < 2; ++i)
     {
-        const auto& slot = audioProcessor.slots[i];
+        const auto snapshot = audioProcessor.getSlotBank().getSnapshot (i);
+        auto& entry = slotMirror[(size_t) i];
 
-        if (slot.hasBaseline.load())
-            copySlotFromProcessor (slot, slotMirror[i]);
+        if (snapshot.presetTag.isNotEmpty())
+            entry.presetTag = snapshot.presetTag;
+
+        if (snapshot.hasBaseline)
+            copySlotFromProcessor (snapshot, entry);
         else
-            slotMirror[i].dirty = slot.dirty.load();
+            entry.dirty = snapshot.dirty;
     }
 
     updatePresetDisplay();

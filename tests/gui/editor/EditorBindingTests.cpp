@@ -168,20 +168,20 @@ TEST_F (EditorFixture, SaturationSlidersWriteTheProcessorsScalesAtOnce)
     auto& bite = editor->biteSaturationSlider;
     auto& drive = editor->driveSaturationSlider;
 
-    EXPECT_FLOAT_EQ (processor->biteSaturationScale.load(), 2.5f);
-    EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 7.5f);
+    EXPECT_FLOAT_EQ (processor->getBiteSaturationScale(), 2.5f);
+    EXPECT_FLOAT_EQ (processor->getDriveSaturationScale(), 7.5f);
     EXPECT_EQ (bite.getTextFromValue (2.5), "2.50x");
 
     bite.setValue (0.0, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (processor->biteSaturationScale.load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->getBiteSaturationScale(), 0.0f);
     drive.setValue (0.0, juce::sendNotificationSync); // clamped by the slider's range
-    EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 0.25f);
+    EXPECT_FLOAT_EQ (processor->getDriveSaturationScale(), 0.25f);
     drive.setValue (12.34, juce::sendNotificationSync);
-    EXPECT_NEAR (processor->driveSaturationScale.load(), 12.34f, 1e-5);
+    EXPECT_NEAR (processor->getDriveSaturationScale(), 12.34f, 1e-5);
 
     drive.mouseDoubleClick (mouseEvent (drive, drive.getLocalBounds().getCentre().toFloat(),
                                         juce::ModifierKeys::leftButtonModifier, 2));
-    EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 7.5f);
+    EXPECT_FLOAT_EQ (processor->getDriveSaturationScale(), 7.5f);
     EXPECT_EQ (drive.getTextFromValue (drive.getValue()), "7.50x");
 }
 
@@ -192,8 +192,8 @@ TEST_F (EditorFixture, ANewEditorResetsTheSaturationScales)
     closeEditor();
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
 
-    EXPECT_FLOAT_EQ (processor->biteSaturationScale.load(), 2.5f);
-    EXPECT_FLOAT_EQ (processor->driveSaturationScale.load(), 7.5f);
+    EXPECT_FLOAT_EQ (processor->getBiteSaturationScale(), 2.5f);
+    EXPECT_FLOAT_EQ (processor->getDriveSaturationScale(), 7.5f);
 }
 
 TEST_F (EditorFixture, DelayBoxWritesTheDelayInsideOneGestureAndFollowsIt)

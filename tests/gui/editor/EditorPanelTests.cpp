@@ -11,15 +11,15 @@ namespace ParamIds = nolSig::ParamIds;
 TEST_F (EditorFixture, SlotButtonsSwitchTheProcessorsSlot)
 {
     editor->slotBButton.triggerClick();
-    pumpUntil ([this] { return ! processor->isStateA.load(); }, 500);
-    EXPECT_FALSE (processor->isStateA.load());
+    pumpUntil ([this] { return ! processor->getSlotBank().isStateA(); }, 500);
+    EXPECT_FALSE (processor->getSlotBank().isStateA());
     EXPECT_EQ (editor->currentSlot, 1);
     EXPECT_TRUE (editor->slotBButton.isActive());
     EXPECT_FALSE (editor->slotAButton.isActive());
 
     editor->slotAButton.triggerClick();
-    pumpUntil ([this] { return processor->isStateA.load(); }, 500);
-    EXPECT_TRUE (processor->isStateA.load());
+    pumpUntil ([this] { return processor->getSlotBank().isStateA(); }, 500);
+    EXPECT_TRUE (processor->getSlotBank().isStateA());
     EXPECT_EQ (editor->currentSlot, 0);
     EXPECT_TRUE (editor->slotAButton.isActive());
 }
@@ -33,7 +33,7 @@ TEST_F (EditorFixture, ASwitchTheProcessorRefusesLeavesTheButtonsOnTheActiveSlot
 
     editor->slotBButton.triggerClick();
     runMessageLoop (100);
-    EXPECT_TRUE (processor->isStateA.load());
+    EXPECT_TRUE (processor->getSlotBank().isStateA());
     EXPECT_EQ (editor->currentSlot, 0);
     EXPECT_TRUE (editor->slotAButton.isActive());
     EXPECT_FALSE (editor->slotBButton.isActive());
@@ -42,7 +42,7 @@ TEST_F (EditorFixture, ASwitchTheProcessorRefusesLeavesTheButtonsOnTheActiveSlot
 TEST_F (EditorFixture, AnEditorOpenedOnSlotBShowsSlotB)
 {
     closeEditor();
-    processor->switchToSlotB();
+    processor->getSlotBank().switchToSlotB();
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
 
     EXPECT_EQ (editor->currentSlot, 1);
@@ -73,7 +73,6 @@ TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
     editor->nextPresetButton.triggerClick();
     pumpUntil ([&] { return indexOfCurrent() == (start + 1) % n; }, 500);
     EXPECT_EQ (indexOfCurrent(), (start + 1) % n);
-    EXPECT_EQ (processor->presetStore != nullptr, true);
 
     editor->prevPresetButton.triggerClick();
     editor->prevPresetButton.triggerClick();
@@ -82,7 +81,7 @@ TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
 
     // The loaded preset names the slot and shows clean.
     juce::String tagA, tagB;
-    processor->getSlotPresetTags (tagA, tagB);
+    processor->getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, list[(size_t) ((start + n - 1) % n)].tag);
     EXPECT_FALSE (editor->presetDisplay.getButtonText().contains ("*"));
 }
@@ -107,11 +106,11 @@ TEST_F (EditorFixture, InfoButtonsOpenTheirLinksAndToggleTheShortcutSwitch)
     EXPECT_TRUE (opened[0].startsWith ("https://"));
     EXPECT_NE (opened[0], opened[1]);
 
-    const bool before = (processor->uiShortcutsState.load() & 1) != 0;
+    const bool before = processor->getKeyboardShortcutSwitch().isEnabled();
     EXPECT_EQ (editor->shortcutsButton.getToggleState(), before);
     editor->shortcutsButton.triggerClick();
-    pumpUntil ([&] { return ((processor->uiShortcutsState.load() & 1) != 0) != before; }, 500);
-    EXPECT_NE ((processor->uiShortcutsState.load() & 1) != 0, before);
+    pumpUntil ([&] { return (processor->getKeyboardShortcutSwitch().isEnabled()) != before; }, 500);
+    EXPECT_NE (processor->getKeyboardShortcutSwitch().isEnabled(), before);
     EXPECT_NE (editor->shortcutsButton.getToggleState(), before);
 }
 
@@ -135,14 +134,14 @@ TEST_F (EditorFixture, SettingsToggleOpensAndClosesTheSettingsPanel)
 
 TEST_F (EditorFixture, SaturationPanelShowsTheCurrentScalesAndTogglesBack)
 {
-    processor->biteSaturationScale.store (4.0f);
+    processor->setBiteSaturationScale (4.0f);
     EXPECT_TRUE (editor->toggleSaturationPanel());
     EXPECT_TRUE (editor->saturationPanel.isVisible());
     EXPECT_DOUBLE_EQ (editor->biteSaturationSlider.getValue(), 4.0);
 
     EXPECT_TRUE (editor->toggleSaturationPanel());
     EXPECT_FALSE (editor->saturationPanel.isVisible());
-    EXPECT_FLOAT_EQ (processor->biteSaturationScale.load(), 4.0f);
+    EXPECT_FLOAT_EQ (processor->getBiteSaturationScale(), 4.0f);
 }
 
 TEST_F (EditorFixture, AClickElsewhereClosesTheInfoPanelExactlyOnce)

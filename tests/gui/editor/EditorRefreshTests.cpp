@@ -29,14 +29,14 @@ juce::MemoryBlock projectWithSlotBActive (bool bDirty)
 {
     VornaAudioProcessor source;
     source.prepareToPlay (48000.0, 512);
-    source.switchToSlotB();
-    source.setSlotPresetTag (1, "Factory/Heat");
-    source.captureSlotBaseline (1);
+    source.getSlotBank().switchToSlotB();
+    source.getSlotBank().setSlotPresetTag (1, "Factory/Heat");
+    source.getSlotBank().captureSlotBaseline (1);
 
     if (bDirty)
         source.getParameterState().getParameter (ParamIds::vornaDrive)->setValueNotifyingHost (0.93f);
 
-    source.recomputeSlotDirty (1);
+    source.getSlotBank().recomputeSlotDirty (1);
     juce::MemoryBlock blob;
     source.getStateInformation (blob);
     return blob;
@@ -74,8 +74,8 @@ TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
 
 TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
 {
-    processor->setSlotPresetTag (1, "Factory/Heat");
-    processor->switchToSlotB();
+    processor->getSlotBank().setSlotPresetTag (1, "Factory/Heat");
+    processor->getSlotBank().switchToSlotB();
 
     EXPECT_TRUE (followsWithinATick ([this] {
         return editor->currentSlot == 1 && editor->slotBButton.isActive() && ! editor->slotAButton.isActive() && editor->presetDisplay.getButtonText() == " Heat ";
@@ -88,7 +88,7 @@ TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
     for (bool dirty : { false, true })
     {
         SCOPED_TRACE (dirty ? "changed" : "clean");
-        processor->switchToSlotA();
+        processor->getSlotBank().switchToSlotA();
         runMessageLoop (50);
         const auto project = projectWithSlotBActive (dirty);
         processor->setStateInformation (project.getData(), (int) project.getSize());
@@ -103,8 +103,7 @@ TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
 
 TEST_F (EditorRefresh, APresetLoadReachesTheDisplay)
 {
-    ASSERT_NE (processor->presetStore, nullptr);
-    ASSERT_TRUE (processor->presetStore->loadPresetFile (processor->presetStore->getFileForPresetTag ("Factory/Heat")));
+    ASSERT_TRUE (processor->getPresetStore().loadPresetFile (processor->getPresetStore().getFileForPresetTag ("Factory/Heat")));
 
     EXPECT_TRUE (followsWithinATick ([this] { return editor->presetDisplay.getButtonText() == " Heat "; }))
         << editor->presetDisplay.getButtonText();
@@ -121,7 +120,7 @@ TEST_F (EditorRefresh, AChangeSignalledWhileHiddenRunsWhenTheEditorShowsAgain)
 {
     editor->setVisible (false);
     runMessageLoop (50);
-    processor->setSlotPresetTag (0, "Factory/Heat");
+    processor->getSlotBank().setSlotPresetTag (0, "Factory/Heat");
     processor->requestUiRefresh();
     runMessageLoop (200);
     EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");

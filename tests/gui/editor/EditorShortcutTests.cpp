@@ -38,20 +38,20 @@ protected:
         return editor->keyListener->keyPressed (juce::KeyPress (keyCode, mods, 0), editor.get());
     }
 
-    void setShortcuts (bool on) { processor->uiShortcutsState.store (on ? 3 : 2); }
+    void setShortcuts (bool on) { processor->getKeyboardShortcutSwitch().word().store (on ? 3 : 2); }
 };
 } // namespace
 
 TEST_F (Shortcuts, NothingActsWithTheSwitchOffExceptTheSaturationPanel)
 {
     setShortcuts (false);
-    const bool wasA = processor->isStateA.load();
+    const bool wasA = processor->getSlotBank().isStateA();
 
     for (auto c : { 'i', 'a', 'b', 'c', 'p' })
         EXPECT_FALSE (press (c)) << (char) c;
 
     EXPECT_FALSE (pressKey (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
-    EXPECT_EQ (processor->isStateA.load(), wasA);
+    EXPECT_EQ (processor->getSlotBank().isStateA(), wasA);
     EXPECT_EQ (parameter (ids::bypassOn).getValue(), 0.0f);
 
     const bool shown = editor->saturationPanelVisible;
@@ -86,7 +86,7 @@ TEST_F (Shortcuts, NoKeyActsWhileTypingOrWhileADialogIsOpen)
     editor->dialogCount = 0;
     editor->topDialogHost = nullptr;
     EXPECT_EQ (parameter (ids::bypassOn).getValue(), 0.0f);
-    EXPECT_TRUE (processor->isStateA.load());
+    EXPECT_TRUE (processor->getSlotBank().isStateA());
 }
 
 TEST_F (Shortcuts, EachCommandActs)
@@ -100,11 +100,11 @@ TEST_F (Shortcuts, EachCommandActs)
 
     // A: the other slot, and back.
     EXPECT_TRUE (press ('a'));
-    EXPECT_FALSE (processor->isStateA.load());
+    EXPECT_FALSE (processor->getSlotBank().isStateA());
     EXPECT_EQ (editor->currentSlot, 1);
     EXPECT_TRUE (editor->slotBButton.isActive());
     EXPECT_TRUE (press ('A', juce::ModifierKeys::shiftModifier));
-    EXPECT_TRUE (processor->isStateA.load());
+    EXPECT_TRUE (processor->getSlotBank().isStateA());
     EXPECT_TRUE (editor->slotAButton.isActive());
 
     // B: bypass, in one host gesture each way.
@@ -124,7 +124,7 @@ TEST_F (Shortcuts, EachCommandActs)
     EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
     EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotBButton.getBounds());
     juce::ValueTree slotB;
-    ASSERT_TRUE (processor->getSlotTree (1, slotB));
+    ASSERT_TRUE (processor->getSlotBank().getSlotTree (1, slotB));
     EXPECT_DOUBLE_EQ ((double) slotB.getChildWithProperty ("id", ids::vornaDrive).getProperty ("value"), 8.0);
 
     // Shift + arrows step through the presets; a plain arrow is left to others.
@@ -140,12 +140,11 @@ TEST_F (Shortcuts, EachCommandActs)
 TEST_F (Shortcuts, LettersWithCtrlOrAltKeepTheirUsualMeaning)
 {
     setShortcuts (true);
-    const auto b = processor->slots[1].presetTag;
 
     EXPECT_FALSE (press ('c', juce::ModifierKeys::ctrlModifier));
     EXPECT_FALSE (press ('a', juce::ModifierKeys::ctrlModifier));
     EXPECT_FALSE (press ('b', juce::ModifierKeys::altModifier));
-    EXPECT_TRUE (processor->isStateA.load());
+    EXPECT_TRUE (processor->getSlotBank().isStateA());
     EXPECT_EQ (parameter (ids::bypassOn).getValue(), 0.0f);
 }
 
@@ -157,14 +156,14 @@ TEST_F (Shortcuts, AToggleReachesEveryOtherOpenEditorAndTheFile)
     const auto secondCallback = secondEditor.shortcutsSubscription.onChanged;
     secondEditor.shortcutsSubscription.onChanged = [&] { ++secondRefreshes; secondCallback(); };
 
-    const bool wasOn = (processor->uiShortcutsState.load() & 1) != 0;
+    const bool wasOn = (processor->getKeyboardShortcutSwitch().word().load() & 1) != 0;
     editor->shortcutsButton.triggerClick();
     runMessageLoop (50);
 
     const int expected = wasOn ? 2 : 3;
-    EXPECT_EQ (processor->uiShortcutsState.load(), expected);
-    EXPECT_EQ (second.uiShortcutsState.load(), expected);
-    EXPECT_EQ (third.uiShortcutsState.load(), expected);
+    EXPECT_EQ (processor->getKeyboardShortcutSwitch().word().load(), expected);
+    EXPECT_EQ (second.getKeyboardShortcutSwitch().word().load(), expected);
+    EXPECT_EQ (third.getKeyboardShortcutSwitch().word().load(), expected);
     EXPECT_EQ (secondRefreshes, 1);
 
     std::atomic<int> fromFile { 0 };
@@ -174,10 +173,10 @@ TEST_F (Shortcuts, AToggleReachesEveryOtherOpenEditorAndTheFile)
     // A project loaded afterwards no longer overrides the switch.
     juce::MemoryBlock project;
     VornaAudioProcessor saved;
-    saved.uiShortcutsState.store (wasOn ? 1 : 0);
+    saved.getKeyboardShortcutSwitch().word().store (wasOn ? 1 : 0);
     saved.getStateInformation (project);
     second.setStateInformation (project.getData(), (int) project.getSize());
-    EXPECT_EQ (second.uiShortcutsState.load(), expected);
+    EXPECT_EQ (second.getKeyboardShortcutSwitch().word().load(), expected);
 }
 
 TEST_F (Shortcuts, AnEditorOpenedLaterReadsTheFile)
@@ -187,7 +186,7 @@ TEST_F (Shortcuts, AnEditorOpenedLaterReadsTheFile)
 
     VornaAudioProcessor later;
     VornaAudioProcessorEditor laterEditor (later);
-    EXPECT_EQ (later.uiShortcutsState.load(), 2);
+    EXPECT_EQ (later.getKeyboardShortcutSwitch().word().load(), 2);
 }
 
 TEST_F (Shortcuts, TheStandaloneWrapperNeitherSyncsNorIsSynced)
@@ -200,13 +199,13 @@ TEST_F (Shortcuts, TheStandaloneWrapperNeitherSyncsNorIsSynced)
     VornaAudioProcessorEditor standaloneEditor (standalone);
     EXPECT_FALSE (nolUiShortcuts::getShortcutsRegistry().contains (standaloneEditor.shortcutsSubscription));
 
-    const int before = processor->uiShortcutsState.load();
+    const int before = processor->getKeyboardShortcutSwitch().word().load();
     standaloneEditor.shortcutsButton.triggerClick();
     runMessageLoop (50);
-    EXPECT_EQ (processor->uiShortcutsState.load(), before) << "no live sync out of the standalone window";
+    EXPECT_EQ (processor->getKeyboardShortcutSwitch().word().load(), before) << "no live sync out of the standalone window";
 
-    const int standaloneBefore = standalone.uiShortcutsState.load();
+    const int standaloneBefore = standalone.getKeyboardShortcutSwitch().word().load();
     editor->shortcutsButton.triggerClick();
     runMessageLoop (50);
-    EXPECT_EQ (standalone.uiShortcutsState.load(), standaloneBefore) << "nor into it";
+    EXPECT_EQ (standalone.getKeyboardShortcutSwitch().word().load(), standaloneBefore) << "nor into it";
 }

@@ -132,13 +132,13 @@ TEST_F (StateMenu, CopyAToBCarriesTheLiveStateTagDirtyMarkAndBaseline)
     choose (*editor, 0, copyToOther);
     EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
     EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotBButton.getBounds());
-    EXPECT_TRUE (processor->slots[1].dirty.load());
+    EXPECT_TRUE (processor->getSlotBank().isSlotDirty (1));
     EXPECT_TRUE (editor->slotMirror[1].dirty);
     EXPECT_EQ (editor->slotMirror[1].presetTag, editor->slotMirror[0].presetTag);
     EXPECT_EQ (editor->slotMirror[1].baseline, editor->slotMirror[0].baseline);
 
     editor->slotBButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return ! processor->isStateA.load(); }));
+    ASSERT_TRUE (pumpUntil ([this] { return ! processor->getSlotBank().isStateA(); }));
     EXPECT_FLOAT_EQ (value (*processor, ids::vornaDrive), 9.0f);
     EXPECT_TRUE (editor->presetDisplay.getButtonText().contains ("*"));
 }
@@ -167,7 +167,7 @@ TEST_F (StateMenu, AStateMovesBetweenTwoInstancesWithItsNameAndDirtyMark)
     EXPECT_FLOAT_EQ (value (other, ids::vornaTone), 5.0f);
     EXPECT_EQ (otherEditor.slotMirror[1].presetTag, editor->slotMirror[0].presetTag);
     EXPECT_TRUE (otherEditor.slotMirror[1].dirty);
-    EXPECT_TRUE (other.slots[1].dirty.load());
+    EXPECT_TRUE (other.getSlotBank().isSlotDirty (1));
 
     // Into the active slot: the sound changes, the bypass does not.
     choose (otherEditor, 0, pasteState);
@@ -194,7 +194,7 @@ TEST_F (StateMenu, AFailedCopyShowsNothingAndLeavesTheClipboard)
 TEST_F (StateMenu, ResetOnTheInactiveSlotLeavesTheSoundAndCleansTheSlot)
 {
     set (*processor, ids::vornaLevel, 6.0f);
-    processor->setSlotMeta (1, "User/Lead", true, true, std::vector<float> (15, 0.9f));
+    processor->getSlotBank().setSlotMeta (1, "User/Lead", true, true, std::vector<float> (15, 0.9f));
     editor->refreshSlotView (1);
 
     choose (*editor, 1, reset);
@@ -256,11 +256,11 @@ TEST_F (StateMenu, AClosingBoxNeverOutlivesItsLookAndFeelWhenTheEditorClosesFirs
 
 TEST_F (StateMenu, TheMirrorDerivesABaselineFromTheSlotsOwnTree)
 {
-    processor->slots[1].hasBaseline.store (false);
+    processor->getSlotBank().setSlotMeta (1, "User/Unbaselined", false, false, {});
     ASSERT_TRUE (editor->mirrorSlotBaseline (1));
 
     juce::ValueTree tree;
-    ASSERT_TRUE (processor->getSlotTree (1, tree));
+    ASSERT_TRUE (processor->getSlotBank().getSlotTree (1, tree));
 
     for (size_t i = 0; i < editor->slotParameters.size(); ++i)
     {
