@@ -49,7 +49,8 @@ DisplayPtr openTestDisplay()
     return display;
 }
 
-bool withXTest (juce::Point<int> position, bool press)
+// Moves the pointer there, then presses and releases the button (none for 0).
+bool withXTest (juce::Point<int> position, unsigned int button)
 {
     auto display = openTestDisplay();
 
@@ -58,10 +59,10 @@ bool withXTest (juce::Point<int> position, bool press)
 
     XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
 
-    if (press)
+    if (button != 0)
     {
-        XTestFakeButtonEvent (display.get(), 1, True, CurrentTime);
-        XTestFakeButtonEvent (display.get(), 1, False, CurrentTime);
+        XTestFakeButtonEvent (display.get(), button, True, CurrentTime);
+        XTestFakeButtonEvent (display.get(), button, False, CurrentTime);
     }
 
     XSync (display.get(), False);
@@ -108,9 +109,9 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
-bool moveMouse (juce::Point<int> position) { return withXTest (position, false); }
+bool moveMouse (juce::Point<int> position) { return withXTest (position, 0); }
 
-bool click (juce::Point<int> position) { return withXTest (position, true); }
+bool click (juce::Point<int> position, unsigned int button) { return withXTest (position, button); }
 
 bool pressKeys (const juce::StringArray& keyNames)
 {

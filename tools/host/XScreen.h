@@ -18,9 +18,9 @@ juce::Image grab (juce::Rectangle<int> screenArea);
 // Moves the pointer to a screen position, through the XTest extension.
 bool moveMouse (juce::Point<int> screenPosition);
 
-// A left click at a screen position, through the XTest extension. False when there is no display or
-// no XTest.
-bool click (juce::Point<int> screenPosition);
+// A click of the mouse button (1 left, 3 right) at a screen position, through the XTest extension. False
+// when there is no display or no XTest.
+bool click (juce::Point<int> screenPosition, unsigned int button = 1);
 
 // Presses and releases keys, one after another, named by their X key symbols ("c", "Return", "Escape"),
 // to whichever window has the keyboard focus. False when there is no display, no XTest or no such key.

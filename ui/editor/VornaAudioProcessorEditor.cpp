@@ -66,12 +66,18 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
 
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
-    // The shortcut commands are not handled yet: their keys are left to the host until they are.
     keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
-        *this, nolUiShortcuts::InfoKeyListener::Actions { [] { return false; },
-                                                          [this] { return isDialogOpen(); },
-                                                          [this] { toggleSaturationPanel(); },
-                                                          [this] (int id) { handleCommandMessage (id); } });
+        *this, nolUiShortcuts::InfoKeyListener::Actions {
+                   [this] { return ! isClosing && audioProcessor.getKeyboardShortcutSwitch().isEnabled(); },
+                   [this] { return isDialogOpen(); },
+                   [this] {
+                       if (! isClosing)
+                           toggleSaturationPanel();
+                   },
+                   [this] (int commandId) {
+                       if (! isClosing)
+                           handleCommandMessage (commandId);
+                   } });
     addKeyListener (keyListener.get());
 
     backgroundImage = loadImage (BinaryData::PEDALS_BG_png, BinaryData::PEDALS_BG_pngSize);

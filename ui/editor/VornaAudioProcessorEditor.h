@@ -102,6 +102,8 @@ public:
     void updateLimiterModeText();
     void flashButton (juce::Component* button, float peakAlpha);
     void flashSlotButton (int slot);
+    // After a slot switch: the buttons, tag, mirror and display of the slot the processor is on.
+    void showActiveSlot();
     void stepPreset (int step);
     void toggleShortcutsSwitch();
 
@@ -122,6 +124,9 @@ public:
     void showStateMenu (int slot, juce::Component* anchor);
     void closeStateMenu();
     bool mirrorSlotBaseline (int slot);
+    bool copySlotStateToClipboard (int slot);
+    bool pasteSlotStateFromClipboard (int slot);
+    void refreshSlotView (int slot);
     void showPresetNotLoadedDialog();
     static bool splitPresetTag (const juce::String& tag, juce::String& folder, juce::String& name);
     static bool isFactoryPresetTag (const juce::String& tag);

@@ -34,14 +34,7 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
         else
             audioProcessor.getSlotBank().switchToSlotB();
 
-        // The processor may refuse a switch; the buttons show the slot that is active.
-        currentSlot = audioProcessor.getSlotBank().isStateA() ? 0 : 1;
-        slotAButton.setActive (currentSlot == 0);
-        slotBButton.setActive (currentSlot == 1);
-
-        refreshSlotPresetTag (currentSlot);
-        syncSlotFromProcessor (currentSlot);
-        updatePresetDisplay();
+        showActiveSlot();
     }
     else if (button == &prevPresetButton || button == &nextPresetButton)
     {
@@ -74,6 +67,18 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
                     safe->updateChannelModeText();
             });
     }
+}
+
+void VornaAudioProcessorEditor::showActiveSlot()
+{
+    // The processor may refuse a switch; the buttons show the slot that is active.
+    currentSlot = audioProcessor.getSlotBank().getActiveSlot();
+    slotAButton.setActive (currentSlot == 0);
+    slotBButton.setActive (currentSlot == 1);
+
+    refreshSlotPresetTag (currentSlot);
+    syncSlotFromProcessor (currentSlot);
+    updatePresetDisplay();
 }
 
 void VornaAudioProcessorEditor::stepPreset (int step)

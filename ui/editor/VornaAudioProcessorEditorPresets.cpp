@@ -1,5 +1,4 @@
 // The preset display, the preset list the arrows step through, preset loading and the slot tags.
-// The A/B state menu is not built yet: its entry points below do nothing.
 
 #include "VornaAudioProcessorEditor.h"
 
@@ -236,16 +235,3 @@ void VornaAudioProcessorEditor::closeOpenMenus()
         resetTopBarHover();
     }
 }
-
-//==============================================================================
-// Not built yet; these are where the preset menu, the dialogs and the A/B state menu join.
-
-void VornaAudioProcessorEditor::showStateMenu (int, juce::Component*) {}
-
-void VornaAudioProcessorEditor::closeStateMenu() {}
-
-// Reads a slot's tag, baseline and flags from its stored state; until then the current slot is mirrored
-// through syncSlotFromProcessor and the other one when it is switched to.
-bool VornaAudioProcessorEditor::mirrorSlotBaseline (int) { return false; }
-
-void VornaAudioProcessorEditor::handleCommandMessage (int) {}

@@ -213,7 +213,7 @@ TEST_F (EditorFixture, FlashSlotButtonPicksTheOtherSlotForAnUnknownOne)
     EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotAButton.getBounds());
 }
 
-TEST_F (EditorFixture, GTogglesTheSaturationPanelAndCommandKeysPassOn)
+TEST_F (EditorFixture, GTogglesTheSaturationPanel)
 {
     auto* listener = editor->keyListener.get();
     ASSERT_NE (listener, nullptr);
@@ -223,7 +223,5 @@ TEST_F (EditorFixture, GTogglesTheSaturationPanelAndCommandKeysPassOn)
     EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('G', juce::ModifierKeys::shiftModifier, 'G'), editor.get()));
     EXPECT_FALSE (editor->saturationPanel.isVisible());
 
-    // Not handled by the editor yet: left to the host.
-    EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('b', {}, 'b'), editor.get()));
     EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('g', juce::ModifierKeys::ctrlModifier, 'g'), editor.get()));
 }

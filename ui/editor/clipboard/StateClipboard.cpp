@@ -5,14 +5,11 @@
 
 #include <cmath>
 
-namespace
-{
-juce::String tagOrDefault (const juce::String& tag)
+juce::String presetTagOrDefault (const juce::String& tag)
 {
     const auto trimmed = tag.trim();
     return trimmed.isEmpty() ? juce::String (nolSig::state::defaultPresetTag) : trimmed;
 }
-} // namespace
 
 StateClipboardContent StateClipboard::read() const
 {
@@ -60,7 +57,7 @@ std::optional<StateClipboardContent> checkClipboardContent (const StateClipboard
         }
     }
 
-    checked.presetTag = tagOrDefault (content.presetTag);
+    checked.presetTag = presetTagOrDefault (content.presetTag);
     checked.hasBaseline = content.hasBaseline;
     checked.dirty = content.hasBaseline && content.dirty;
     return checked;
@@ -78,7 +75,7 @@ bool copySlotToClipboard (VornaAudioProcessor& processor, int slot, const Clipbo
     if (! processor.getSlotBank().getSlotState (juce::jlimit (0, 1, slot), content.stateBlob))
         return false;
 
-    content.presetTag = tagOrDefault (view.presetTag);
+    content.presetTag = presetTagOrDefault (view.presetTag);
     content.dirty = view.dirty;
     content.hasBaseline = view.hasBaseline;
     content.baseline.assign (view.baseline.begin(), view.baseline.end());

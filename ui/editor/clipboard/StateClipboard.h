@@ -9,6 +9,9 @@
 // The A/B state clipboard: one slot's state, copied in one editor and pasted in any editor of the same
 // module in the host process, so that a sound moves from one instance to another.
 
+// A slot's preset tag as the clipboard and the slot mirror keep it: trimmed, "Factory/Default" when empty.
+juce::String presetTagOrDefault (const juce::String& tag);
+
 // One slot's state block and what the copying editor showed for that slot.
 struct StateClipboardContent
 {
