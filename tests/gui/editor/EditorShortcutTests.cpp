@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "processor/params/ParameterIds.h"
+#include "ui/editor/shortcuts/ShortcutKeys.h"
 #include "ui/editor/shortcuts/ShortcutSwitchFile.h"
 
 using vornaTest::EditorFixture;
@@ -76,15 +77,18 @@ TEST_F (Shortcuts, NoKeyActsWhileTypingOrWhileADialogIsOpen)
     editor->removeChildComponent (&field);
     editor->grabKeyboardFocus();
 
-    juce::Component dialog;
-    editor->topDialogHost = &dialog;
-    editor->dialogCount = 1;
+    editor->showConfirmDialog ("Keys", {}, "OK", "CANCEL", nullptr);
+    ASSERT_TRUE (editor->isDialogOpen());
 
     for (auto c : { 'g', 'a', 'b' })
         EXPECT_FALSE (press (c)) << (char) c;
 
-    editor->dialogCount = 0;
-    editor->topDialogHost = nullptr;
+    // A command posted by a key just before the dialog opened arrives while it is open.
+    for (int command : { nolUiShortcuts::switchSlotCommand, nolUiShortcuts::toggleBypassCommand,
+                         nolUiShortcuts::presetMenuCommand })
+        editor->handleCommandMessage (command);
+
+    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
     EXPECT_EQ (parameter (ids::bypassOn).getValue(), 0.0f);
     EXPECT_TRUE (processor->getSlotBank().isStateA());
 }
@@ -126,6 +130,12 @@ TEST_F (Shortcuts, EachCommandActs)
     juce::ValueTree slotB;
     ASSERT_TRUE (processor->getSlotBank().getSlotTree (1, slotB));
     EXPECT_DOUBLE_EQ ((double) slotB.getChildWithProperty ("id", ids::vornaDrive).getProperty ("value"), 8.0);
+
+    // P: the preset menu.
+    ASSERT_EQ (editor->presetCallout.getComponent(), nullptr);
+    EXPECT_TRUE (press ('p'));
+    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    editor->closeOpenMenus();
 
     // Shift + arrows step through the presets; a plain arrow is left to others.
     editor->refreshPresetList();
