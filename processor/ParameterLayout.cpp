@@ -1,6 +1,7 @@
 #include "ParameterLayout.h"
 
 #include "ParameterIds.h"
+#include "SteppedBoolParameter.h"
 
 #include <cmath>
 
@@ -272,7 +273,7 @@ float clampLpfCutoff (float lpfHz, float sampleRate)
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     using Float = juce::AudioParameterFloat;
-    using Bool = juce::AudioParameterBool;
+    using Bool = SteppedBoolParameter;
     using Choice = juce::AudioParameterChoice;
     using FloatAttributes = juce::AudioParameterFloatAttributes;
     using BoolAttributes = juce::AudioParameterBoolAttributes;

@@ -250,3 +250,42 @@ TEST_F (ParameterLayoutTest, ChoiceTextsAndHostTextRoundTrips)
     EXPECT_EQ (hpf.convertFrom0to1 (hpf.getValue()), 232.0f); // values always pass the snap
     EXPECT_EQ (hpf.getCurrentValueAsText(), "232 Hz");
 }
+
+// A host reads back what it would read after saving and restoring: switches and choices hold only their steps.
+TEST_F (ParameterLayoutTest, SteppedParametersHoldOnlyTheirSteps)
+{
+    const std::tuple<const char*, float, float> cases[] = {
+        { ParamIds::bypassOn, 0.84f, 1.0f },
+        { ParamIds::bypassOn, 0.49f, 0.0f },
+        { ParamIds::vornaMode, 0.5f, 1.0f },
+        { ParamIds::wetPolarity, 0.84f, 1.0f },
+        { ParamIds::wetPolarity, -3.0f, 0.0f },
+        { ParamIds::limiterButton, 0.3f, 0.5f },
+        { ParamIds::limiterButton, 0.8f, 1.0f },
+        { ParamIds::channelMode, 0.7f, 1.0f },
+        { ParamIds::filterButton, 0.2f, 0.0f },
+    };
+
+    for (const auto& [id, set, expected] : cases)
+    {
+        auto& p = param (id);
+        p.setValueNotifyingHost (set);
+        EXPECT_EQ (p.getValue(), expected) << id << " set to " << set;
+        EXPECT_EQ (processor.parameterState.getRawParameterValue (id)->load(), p.convertFrom0to1 (expected)) << id;
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        VornaAudioProcessor restored;
+        restored.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (restored.parameterState.getParameter (id)->getValue(), p.getValue()) << id << " after a round trip";
+    }
+
+    auto& bypass = param (ParamIds::bypassOn);
+    EXPECT_TRUE (bypass.isBoolean());
+    EXPECT_TRUE (bypass.isDiscrete());
+    EXPECT_EQ (bypass.getNumSteps(), 2);
+    EXPECT_EQ (bypass.getText (0.84f, 0), "On");
+    EXPECT_EQ (param (ParamIds::vornaMode).getText (1.0f, 0), "Vintage");
+    EXPECT_EQ (param (ParamIds::vornaMode).getValueForText ("yes"), 1.0f);
+    EXPECT_EQ (param (ParamIds::vornaMode).getValueForText ("off"), 0.0f);
+}
