@@ -1,5 +1,6 @@
 #include "PresetXml.h"
 
+#include "Utf8Text.h"
 #include "platform/Platform.h"
 
 namespace nolSig::presets
@@ -12,9 +13,7 @@ bool readPresetFileText (const juce::File& file, juce::String& text)
     if (! platform::readRegularFile (file, maxPresetFileBytes, data))
         return false;
 
-    // Detects a byte-order mark the way the framework's file reader does.
-    text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    return true;
+    return text::textFromUtf8 (data.getData(), data.getSize(), text);
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text)

@@ -1,6 +1,7 @@
 #include "ShippedPresetSync.h"
 
 #include "SafeFileWrite.h"
+#include "Utf8Text.h"
 #include "platform/Platform.h"
 
 #include "BinaryData.h"
@@ -55,8 +56,11 @@ juce::StringArray readManifest (const juce::File& manifest)
     juce::StringArray lines;
     juce::MemoryBlock data;
 
-    if (platform::readRegularFile (manifest, maxManifestBytes, data))
-        lines.addLines (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    juce::String text;
+
+    // A manifest that is not UTF-8 text is not ours: it counts as unreadable.
+    if (platform::readRegularFile (manifest, maxManifestBytes, data) && text::textFromUtf8 (data.getData(), data.getSize(), text))
+        lines.addLines (text);
 
     return lines;
 }

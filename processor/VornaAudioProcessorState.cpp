@@ -2,6 +2,7 @@
 
 #include "VornaAudioProcessor.h"
 
+#include "BinaryXml.h"
 #include "ParameterIds.h"
 #include "ParameterTree.h"
 #include "SlotStateBlock.h"
@@ -138,7 +139,7 @@ void VornaAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         return;
 
     const SlotLock lock (slotOperationMutex);
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = nolSig::state::readBinaryXml (data, (size_t) sizeInBytes);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (hostStateTag))
         return;
@@ -218,7 +219,7 @@ RestoredSlot VornaAudioProcessor::readSlotFromStateXml (const juce::XmlElement& 
     if (! nolSig::state::decodeSlotText (text, block))
         return {};
 
-    const auto xml = getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = nolSig::state::readBinaryXml (block.getData(), block.getSize());
 
     if (xml == nullptr || ! nolSig::tree::validateStateTree (*xml, parameterState))
         return {};
