@@ -1,7 +1,7 @@
-#include "VornaAudioProcessor.h"
+#include "processor/VornaAudioProcessor.h"
 
-#include "ParameterIds.h"
-#include "ParameterLayout.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/params/ParameterLayout.h"
 
 namespace
 {
@@ -10,18 +10,18 @@ constexpr int processorTimerIntervalMs = 16;
 
 // Order of `rawParameterValues`.
 constexpr std::array<const char*, VornaAudioProcessor::numParameters> rawParameterOrder {
-    ParamIds::inputGain, ParamIds::vornaDrive, ParamIds::vornaTone, ParamIds::vornaLevel,
-    ParamIds::vornaBite, ParamIds::vornaMode, ParamIds::outputGain, ParamIds::bypassOn,
-    ParamIds::limiterButton, ParamIds::channelMode, ParamIds::filterButton, ParamIds::hpfHz,
-    ParamIds::lpfHz, ParamIds::wetPolarity, ParamIds::msDelayForPhase, ParamIds::globalMix
+    nolSig::ParamIds::inputGain, nolSig::ParamIds::vornaDrive, nolSig::ParamIds::vornaTone, nolSig::ParamIds::vornaLevel,
+    nolSig::ParamIds::vornaBite, nolSig::ParamIds::vornaMode, nolSig::ParamIds::outputGain, nolSig::ParamIds::bypassOn,
+    nolSig::ParamIds::limiterButton, nolSig::ParamIds::channelMode, nolSig::ParamIds::filterButton, nolSig::ParamIds::hpfHz,
+    nolSig::ParamIds::lpfHz, nolSig::ParamIds::wetPolarity, nolSig::ParamIds::msDelayForPhase, nolSig::ParamIds::globalMix
 };
 
 // The slot parameters: every parameter but bypass, in the order of slot baselines.
 constexpr std::array<const char*, VornaAudioProcessor::numSlotParameters> slotParameterOrder {
-    ParamIds::inputGain, ParamIds::outputGain, ParamIds::vornaDrive, ParamIds::vornaLevel,
-    ParamIds::vornaTone, ParamIds::vornaBite, ParamIds::vornaMode, ParamIds::limiterButton,
-    ParamIds::filterButton, ParamIds::hpfHz, ParamIds::lpfHz, ParamIds::wetPolarity,
-    ParamIds::msDelayForPhase, ParamIds::globalMix, ParamIds::channelMode
+    nolSig::ParamIds::inputGain, nolSig::ParamIds::outputGain, nolSig::ParamIds::vornaDrive, nolSig::ParamIds::vornaLevel,
+    nolSig::ParamIds::vornaTone, nolSig::ParamIds::vornaBite, nolSig::ParamIds::vornaMode, nolSig::ParamIds::limiterButton,
+    nolSig::ParamIds::filterButton, nolSig::ParamIds::hpfHz, nolSig::ParamIds::lpfHz, nolSig::ParamIds::wetPolarity,
+    nolSig::ParamIds::msDelayForPhase, nolSig::ParamIds::globalMix, nolSig::ParamIds::channelMode
 };
 
 // Sets the flag on every way out of the scope, exceptions included.
@@ -56,7 +56,7 @@ VornaAudioProcessor::VornaAudioProcessor()
             parameterState.addParameterListener (slotParameterIds[i], this);
     }
 
-    presetStore = std::make_unique<PresetStore> (
+    presetStore = std::make_unique<nolSig::presets::PresetStore> (
         parameterState, "nolSig", "VORNA", &stateSwapActive,
         &suppressParameterTracking,
         [this] (const juce::String& tag) { onPresetLoaded (tag); },
@@ -106,12 +106,7 @@ void VornaAudioProcessor::changeProgramName (int, const juce::String&) {}
 // one that cuts and is not saved with the project.
 juce::AudioProcessorParameter* VornaAudioProcessor::getBypassParameter() const
 {
-    return parameterState.getParameter (ParamIds::bypassOn);
-}
-
-juce::AudioProcessorEditor* VornaAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
+    return parameterState.getParameter (nolSig::ParamIds::bypassOn);
 }
 
 bool VornaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "DirtyTrackingDeadline.h"
-#include "MessageThreadPoller.h"
-#include "PresetStore.h"
-#include "SpinLock.h"
-#include "StateSlot.h"
-#include "StateSwapGuard.h"
-#include "dsp/BiquadStage.h"
-#include "dsp/LinearRamp.h"
-#include "dsp/MeterBallistics.h"
-#include "dsp/OutputLimiter.h"
-#include "dsp/PhaseDelay.h"
-#include "dsp/UserFilterSection.h"
+#include "processor/rt/DirtyTrackingDeadline.h"
+#include "processor/rt/MessageThreadPoller.h"
+#include "processor/presets/PresetStore.h"
+#include "processor/rt/SpinLock.h"
+#include "processor/state/StateSlot.h"
+#include "processor/state/StateSwapGuard.h"
+#include "processor/dsp/BiquadStage.h"
+#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/MeterBallistics.h"
+#include "processor/dsp/OutputLimiter.h"
+#include "processor/dsp/PhaseDelay.h"
+#include "processor/dsp/UserFilterSection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -247,7 +247,7 @@ public:
     // The clock of the dirty-tracking deadline; tests inject their own.
     void setMillisecondClock (MillisecondClock clock) noexcept;
 
-    std::array<StateSlot, 2> slots;
+    std::array<nolSig::state::StateSlot, 2> slots;
     std::atomic<bool> isStateA { true };
     nolSig::rt::SpinLock slotStateLock;
     nolSig::rt::SpinLock slotTagLock;
@@ -270,7 +270,7 @@ private:
             ~RefreshOnExit() { processor.endStateSwap(); }
         } refresh;
 
-        StateSwapGuard guard;
+        nolSig::state::StateSwapGuard guard;
     };
 
     static juce::uint32 systemMilliseconds();
@@ -285,7 +285,7 @@ private:
     void endStateSwap() noexcept;
     void trackParameterEdit (const juce::String& parameterID) noexcept;
     void seedSlotBlocksIfNeeded();
-    RestoredSlot readSlotFromStateXml (const juce::XmlElement& root, int slot);
+    nolSig::state::RestoredSlot readSlotFromStateXml (const juce::XmlElement& root, int slot);
     juce::String formatBaselineList (int slot) const;
 
     // Serialises slot operations and both host-state calls; never taken on the audio thread.
@@ -296,7 +296,7 @@ private:
 
 public:
     // Declared after the state, the swap flags and the mutex it refers to, so it is destroyed before them.
-    std::unique_ptr<PresetStore> presetStore;
+    std::unique_ptr<nolSig::presets::PresetStore> presetStore;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaAudioProcessor)

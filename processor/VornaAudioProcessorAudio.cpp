@@ -1,10 +1,10 @@
 // The processor's audio half: preparation, the signal chain per block, and the meters.
 
-#include "VornaAudioProcessor.h"
+#include "processor/VornaAudioProcessor.h"
 
-#include "ParameterLayout.h"
-#include "dsp/FastTanh.h"
-#include "dsp/GainCurves.h"
+#include "processor/params/ParameterLayout.h"
+#include "processor/dsp/FastTanh.h"
+#include "processor/dsp/GainCurves.h"
 
 #include <juce_dsp/juce_dsp.h>
 

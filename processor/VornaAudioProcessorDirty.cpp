@@ -1,8 +1,8 @@
 // Dirty tracking: a slot is dirty when a parameter is displayed differently from its baseline.
 
-#include "VornaAudioProcessor.h"
+#include "processor/VornaAudioProcessor.h"
 
-#include "ParameterIds.h"
+#include "processor/params/ParameterIds.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ constexpr juce::uint32 baselineCaptureGuardMs = 200;
 
 bool isShownAsWholeNumber (const juce::String& id)
 {
-    return id == ParamIds::globalMix || id == ParamIds::limiterButton || id == ParamIds::filterButton || id == ParamIds::wetPolarity || id == ParamIds::channelMode || id == ParamIds::vornaMode;
+    return id == nolSig::ParamIds::globalMix || id == nolSig::ParamIds::limiterButton || id == nolSig::ParamIds::filterButton || id == nolSig::ParamIds::wetPolarity || id == nolSig::ParamIds::channelMode || id == nolSig::ParamIds::vornaMode;
 }
 } // namespace
 
@@ -31,10 +31,10 @@ double VornaAudioProcessor::quantiseForDisplay (const juce::String& parameterID,
 {
     constexpr double off = -1.0;
 
-    if (parameterID == ParamIds::hpfHz)
+    if (parameterID == nolSig::ParamIds::hpfHz)
         return std::round (value) < 10.0 ? off : std::nearbyint (value);
 
-    if (parameterID == ParamIds::lpfHz)
+    if (parameterID == nolSig::ParamIds::lpfHz)
         return std::round (value) > 20000.0 ? off : std::nearbyint (value);
 
     if (isShownAsWholeNumber (parameterID))

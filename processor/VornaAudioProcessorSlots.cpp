@@ -1,10 +1,10 @@
 // The A/B slots: switching, copying, resetting, pasting, tags and baselines.
 
-#include "VornaAudioProcessor.h"
+#include "processor/VornaAudioProcessor.h"
 
-#include "ParameterIds.h"
-#include "ParameterTree.h"
-#include "SlotStateBlock.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/state/ParameterTree.h"
+#include "processor/state/SlotStateBlock.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 // Capturing and applying the live state, and the host state "VORNAStateV1".
 
-#include "VornaAudioProcessor.h"
+#include "processor/VornaAudioProcessor.h"
 
-#include "BinaryXml.h"
-#include "ParameterIds.h"
-#include "ParameterTree.h"
-#include "SlotStateBlock.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/state/BinaryXml.h"
+#include "processor/state/ParameterTree.h"
+#include "processor/state/SlotStateBlock.h"
 
 namespace
 {
@@ -75,7 +75,7 @@ bool VornaAudioProcessor::replaceLiveState (const juce::MemoryBlock& block)
     const auto live = parameterState.copyState();
     nolSig::tree::migrateFilterOffSentinels (tree);
     nolSig::tree::stripSlotProperties (tree);
-    nolSig::tree::copyParamById (live, tree, ParamIds::bypassOn);
+    nolSig::tree::copyParamById (live, tree, nolSig::ParamIds::bypassOn);
     parameterState.replaceState (tree);
     return true;
 }
@@ -91,7 +91,7 @@ void VornaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const SlotLock lock (slotOperationMutex);
     juce::XmlElement root (hostStateTag);
 
-    const auto* bypass = parameterState.getParameter (ParamIds::bypassOn);
+    const auto* bypass = parameterState.getParameter (nolSig::ParamIds::bypassOn);
     root.setAttribute ("isStateA", flagText (isStateA.load()));
     root.setAttribute ("globalBypassOn", flagText (bypass != nullptr && bypass->getValue() >= 0.5f));
     root.setAttribute ("uiShortcutsEnabled", flagText ((uiShortcutsState.load() & 1) != 0));
@@ -144,7 +144,7 @@ void VornaAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (hostStateTag))
         return;
 
-    std::array<RestoredSlot, 2> restored { readSlotFromStateXml (*root, 0), readSlotFromStateXml (*root, 1) };
+    std::array<nolSig::state::RestoredSlot, 2> restored { readSlotFromStateXml (*root, 0), readSlotFromStateXml (*root, 1) };
 
     if (! restored[0].hasBaseline && ! restored[1].hasBaseline)
         return;
@@ -195,13 +195,13 @@ void VornaAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     recomputeSlotDirty (activeSlot());
     dirtyTrackingDeadline.clear();
 
-    if (auto* bypass = parameterState.getParameter (ParamIds::bypassOn); bypass != nullptr && root->hasAttribute ("globalBypassOn"))
+    if (auto* bypass = parameterState.getParameter (nolSig::ParamIds::bypassOn); bypass != nullptr && root->hasAttribute ("globalBypassOn"))
         bypass->setValueNotifyingHost (root->getBoolAttribute ("globalBypassOn", false) ? 1.0f : 0.0f);
 
     requestUiRefresh();
 }
 
-RestoredSlot VornaAudioProcessor::readSlotFromStateXml (const juce::XmlElement& root, int slot)
+nolSig::state::RestoredSlot VornaAudioProcessor::readSlotFromStateXml (const juce::XmlElement& root, int slot)
 {
     const auto& names = slotAttributeNames[clampSlot (slot)];
     const auto* child = findChildIgnoringCase (root, names.child);
@@ -227,11 +227,11 @@ RestoredSlot VornaAudioProcessor::readSlotFromStateXml (const juce::XmlElement& 
     auto tree = juce::ValueTree::fromXml (*xml);
     nolSig::tree::migrateFilterOffSentinels (tree);
 
-    if (! nolSig::tree::addMissingParams (tree, parameterState, { ParamIds::bypassOn }))
+    if (! nolSig::tree::addMissingParams (tree, parameterState, { nolSig::ParamIds::bypassOn }))
         return {};
 
     nolSig::tree::stripSlotProperties (tree);
-    RestoredSlot result;
+    nolSig::state::RestoredSlot result;
 
     if (! nolSig::state::encodeStateTree (tree, result.stateBlock) || result.stateBlock.getSize() > nolSig::state::maxSlotBlockBytes)
         return {};

@@ -1,4 +1,4 @@
-#include "GainCurves.h"
+#include "processor/dsp/GainCurves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MeterBallistics.h"
+#include "processor/dsp/MeterBallistics.h"
 
 #include <cmath>
 

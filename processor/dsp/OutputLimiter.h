@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GainCurves.h"
+#include "processor/dsp/GainCurves.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TptFilter.h"
+#include "processor/dsp/TptFilter.h"
 
 namespace nolSig::dsp
 {

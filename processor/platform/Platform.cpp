@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "processor/platform/Platform.h"
 
 #include <cerrno>
 #include <thread>

@@ -1,7 +1,7 @@
 // Host-thread state saves and restores against message-thread slot operations and audio-thread
 // processing and automation. Built a second time under ThreadSanitizer (scripts/test.sh).
 
-#include "processor/ParameterIds.h"
+#include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ float storedTone (const juce::XmlElement& root, const char* child)
         return std::numeric_limits<float>::quiet_NaN();
 
     if (auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
-        return (float) (double) juce::ValueTree::fromXml (*xml).getChildWithProperty ("id", ParamIds::vornaTone).getProperty ("value");
+        return (float) (double) juce::ValueTree::fromXml (*xml).getChildWithProperty ("id", nolSig::ParamIds::vornaTone).getProperty ("value");
 
     return std::numeric_limits<float>::quiet_NaN();
 }
@@ -64,11 +64,11 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     processor.prepareToPlay (48000.0, 256);
 
     // Slot A carries tone 2, slot B tone 8; nothing below ever changes a slot's tone.
-    setValue (processor, ParamIds::vornaTone, toneInA);
+    setValue (processor, nolSig::ParamIds::vornaTone, toneInA);
     processor.setSlotPresetTag (0, "Stress/A");
     processor.captureSlotBaseline (0);
     processor.switchToSlotB();
-    setValue (processor, ParamIds::vornaTone, toneInB);
+    setValue (processor, nolSig::ParamIds::vornaTone, toneInB);
     processor.setSlotPresetTag (1, "Stress/B");
     processor.captureSlotBaseline (1);
     processor.switchToSlotA();
@@ -104,7 +104,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         std::minstd_rand random (7);
-        auto* level = processor.parameterState.getParameter (ParamIds::vornaLevel);
+        auto* level = processor.parameterState.getParameter (nolSig::ParamIds::vornaLevel);
 
         while (! stop.load())
         {
@@ -169,7 +169,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     juce::MemoryBlock last;
     processor.getStateInformation (last);
     EXPECT_TRUE (savedStateKeepsTheSlots (last, problem)) << problem;
-    EXPECT_FLOAT_EQ (processor.parameterState.getParameter (ParamIds::vornaTone)->convertFrom0to1 (processor.parameterState.getParameter (ParamIds::vornaTone)->getValue()),
+    EXPECT_FLOAT_EQ (processor.parameterState.getParameter (nolSig::ParamIds::vornaTone)->convertFrom0to1 (processor.parameterState.getParameter (nolSig::ParamIds::vornaTone)->getValue()),
                      processor.isStateA.load() ? toneInA : toneInB);
 }
 
@@ -187,7 +187,7 @@ TEST (StateStress, PresetLoadsNeverMixWithHostStateCalls)
     {
         if (tag.startsWith ("User/"))
         {
-            setValue (processor, ParamIds::vornaTone, tone);
+            setValue (processor, nolSig::ParamIds::vornaTone, tone);
             ASSERT_TRUE (store.savePresetFile (store.getFileForPresetTag (tag)).wasSaved()) << tag;
         }
     }

@@ -1,8 +1,8 @@
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
-#include "processor/DirtyTrackingDeadline.h"
-#include "processor/ParameterIds.h"
+#include "processor/rt/DirtyTrackingDeadline.h"
+#include "processor/params/ParameterIds.h"
 
 using namespace vornaTest;
 
@@ -35,24 +35,24 @@ protected:
 TEST (DisplayQuantisation, FollowsWhatTheEditorShows)
 {
     const std::tuple<const char*, double, double> cases[] = {
-        { ParamIds::hpfHz, 9.4, -1.0 },
-        { ParamIds::hpfHz, 9.5, 10.0 },
-        { ParamIds::hpfHz, 0.0, -1.0 },
-        { ParamIds::hpfHz, 10.5, 10.0 },
-        { ParamIds::hpfHz, 11.5, 12.0 },
-        { ParamIds::lpfHz, 20000.4, 20000.0 },
-        { ParamIds::lpfHz, 20000.5, -1.0 },
-        { ParamIds::lpfHz, 20001.0, -1.0 },
-        { ParamIds::lpfHz, 999.5, 1000.0 },
-        { ParamIds::globalMix, 49.5, 50.0 },
-        { ParamIds::globalMix, 48.5, 48.0 },
-        { ParamIds::vornaMode, 0.4, 0.0 },
-        { ParamIds::limiterButton, 1.6, 2.0 },
-        { ParamIds::channelMode, 0.5, 0.0 },
-        { ParamIds::vornaDrive, 5.004, 5.0 },
-        { ParamIds::vornaDrive, 5.006, 5.01 },
-        { ParamIds::inputGain, -6.125, -6.12 },
-        { ParamIds::msDelayForPhase, 1.2349, 1.23 },
+        { nolSig::ParamIds::hpfHz, 9.4, -1.0 },
+        { nolSig::ParamIds::hpfHz, 9.5, 10.0 },
+        { nolSig::ParamIds::hpfHz, 0.0, -1.0 },
+        { nolSig::ParamIds::hpfHz, 10.5, 10.0 },
+        { nolSig::ParamIds::hpfHz, 11.5, 12.0 },
+        { nolSig::ParamIds::lpfHz, 20000.4, 20000.0 },
+        { nolSig::ParamIds::lpfHz, 20000.5, -1.0 },
+        { nolSig::ParamIds::lpfHz, 20001.0, -1.0 },
+        { nolSig::ParamIds::lpfHz, 999.5, 1000.0 },
+        { nolSig::ParamIds::globalMix, 49.5, 50.0 },
+        { nolSig::ParamIds::globalMix, 48.5, 48.0 },
+        { nolSig::ParamIds::vornaMode, 0.4, 0.0 },
+        { nolSig::ParamIds::limiterButton, 1.6, 2.0 },
+        { nolSig::ParamIds::channelMode, 0.5, 0.0 },
+        { nolSig::ParamIds::vornaDrive, 5.004, 5.0 },
+        { nolSig::ParamIds::vornaDrive, 5.006, 5.01 },
+        { nolSig::ParamIds::inputGain, -6.125, -6.12 },
+        { nolSig::ParamIds::msDelayForPhase, 1.2349, 1.23 },
     };
 
     for (const auto& [id, value, shown] : cases)
@@ -62,13 +62,13 @@ TEST (DisplayQuantisation, FollowsWhatTheEditorShows)
 TEST_F (DirtyTracking, SameDisplayedValueComparesWhatIsShown)
 {
     const std::tuple<const char*, float, float, bool> cases[] = {
-        { ParamIds::lpfHz, 20000.0f, 20001.0f, false },
-        { ParamIds::hpfHz, 10.0f, 0.0f, false },
-        { ParamIds::hpfHz, 5.0f, 0.0f, true },
-        { ParamIds::globalMix, 49.6f, 50.0f, true },
-        { ParamIds::globalMix, 49.4f, 50.0f, false },
-        { ParamIds::vornaDrive, 5.004f, 5.0f, true },
-        { ParamIds::vornaDrive, 5.006f, 5.0f, false },
+        { nolSig::ParamIds::lpfHz, 20000.0f, 20001.0f, false },
+        { nolSig::ParamIds::hpfHz, 10.0f, 0.0f, false },
+        { nolSig::ParamIds::hpfHz, 5.0f, 0.0f, true },
+        { nolSig::ParamIds::globalMix, 49.6f, 50.0f, true },
+        { nolSig::ParamIds::globalMix, 49.4f, 50.0f, false },
+        { nolSig::ParamIds::vornaDrive, 5.004f, 5.0f, true },
+        { nolSig::ParamIds::vornaDrive, 5.006f, 5.0f, false },
     };
 
     for (const auto& [id, a, b, same] : cases)
@@ -79,27 +79,27 @@ TEST_F (DirtyTracking, SameDisplayedValueComparesWhatIsShown)
 
     EXPECT_TRUE (processor.sameDisplayedValue ("noSuchParameter", 0.5f, 0.5000005f));
     EXPECT_FALSE (processor.sameDisplayedValue ("noSuchParameter", 0.5f, 0.501f));
-    EXPECT_FALSE (processor.sameDisplayedValue (ParamIds::vornaDrive, std::numeric_limits<float>::quiet_NaN(), 0.5f));
+    EXPECT_FALSE (processor.sameDisplayedValue (nolSig::ParamIds::vornaDrive, std::numeric_limits<float>::quiet_NaN(), 0.5f));
 }
 
 TEST_F (DirtyTracking, EditsMarkTheActiveSlotAtOnceAndUndoingClearsIt)
 {
-    setValue (processor, ParamIds::vornaDrive, 7.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 7.0f);
     EXPECT_TRUE (slotA().dirty.load());
     EXPECT_EQ (slotA().diffMask.load(), 1u << 2);
     EXPECT_TRUE (processor.uiRefreshPending.load());
 
-    setValue (processor, ParamIds::globalMix, 20.0f);
+    setValue (processor, nolSig::ParamIds::globalMix, 20.0f);
     EXPECT_EQ (slotA().diffMask.load(), (1u << 2) | (1u << 13));
 
-    setValue (processor, ParamIds::vornaDrive, 5.0f);
-    setValue (processor, ParamIds::globalMix, 100.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 5.0f);
+    setValue (processor, nolSig::ParamIds::globalMix, 100.0f);
     EXPECT_EQ (slotA().diffMask.load(), 0u);
     EXPECT_FALSE (slotA().dirty.load());
 
     // Without a baseline there is nothing to be dirty against.
     slotA().hasBaseline.store (false);
-    setValue (processor, ParamIds::vornaDrive, 9.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
     EXPECT_FALSE (slotA().dirty.load());
 }
 
@@ -107,7 +107,7 @@ TEST_F (DirtyTracking, ChangesDuringASwapAreLeftToTheNextFullRecompute)
 {
     processor.stateSwapActive.store (true);
     processor.suppressParameterTracking.store (true);
-    setValue (processor, ParamIds::vornaTone, 2.0f);
+    setValue (processor, nolSig::ParamIds::vornaTone, 2.0f);
     processor.stateSwapActive.store (false);
     processor.suppressParameterTracking.store (false);
 
@@ -128,9 +128,9 @@ TEST_F (DirtyTracking, TracksEditsWhateverTheMillisecondCounterReads)
         processor.captureSlotBaseline (0);
         EXPECT_FALSE (processor.dirtyTrackingDeadline.isSet());
 
-        setValue (processor, ParamIds::vornaBite, 8.0f);
+        setValue (processor, nolSig::ParamIds::vornaBite, 8.0f);
         EXPECT_TRUE (slotA().dirty.load()) << std::hex << now;
-        setValue (processor, ParamIds::vornaBite, 5.0f);
+        setValue (processor, nolSig::ParamIds::vornaBite, 5.0f);
         EXPECT_FALSE (slotA().dirty.load()) << std::hex << now;
     }
 }
@@ -144,14 +144,14 @@ TEST_F (DirtyTracking, ADeadlineInFlightHoldsTrackingBackUntilItPasses)
         processor.dirtyTrackingDeadline.extendTo (start + 200); // a capture running on another thread
 
         fakeNow.store (start + 199);
-        setValue (processor, ParamIds::vornaLevel, 6.0f);
+        setValue (processor, nolSig::ParamIds::vornaLevel, 6.0f);
         EXPECT_FALSE (slotA().dirty.load()) << std::hex << start;
 
         fakeNow.store (start + 200);
-        setValue (processor, ParamIds::vornaLevel, 6.5f);
+        setValue (processor, nolSig::ParamIds::vornaLevel, 6.5f);
         EXPECT_TRUE (slotA().dirty.load()) << std::hex << start;
 
-        setValue (processor, ParamIds::vornaLevel, 0.0f);
+        setValue (processor, nolSig::ParamIds::vornaLevel, 0.0f);
         processor.dirtyTrackingDeadline.clear();
     }
 }

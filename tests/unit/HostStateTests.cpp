@@ -1,8 +1,8 @@
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
-#include "processor/ParameterIds.h"
-#include "processor/SlotStateBlock.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/state/SlotStateBlock.h"
 
 using namespace vornaTest;
 
@@ -19,14 +19,14 @@ protected:
 
         // Slot A: drive 7 against its baseline, so dirty. Slot B: its own tag and state, clean.
         source.setSlotPresetTag (0, "User/Edge");
-        setValue (source, ParamIds::vornaDrive, 7.0f);
+        setValue (source, nolSig::ParamIds::vornaDrive, 7.0f);
         source.switchToSlotB();
-        setValue (source, ParamIds::hpfHz, 80.0f);
-        setValue (source, ParamIds::globalMix, 40.0f);
+        setValue (source, nolSig::ParamIds::hpfHz, 80.0f);
+        setValue (source, nolSig::ParamIds::globalMix, 40.0f);
         source.captureSlotBaseline (1);
         source.setSlotPresetTag (1, "Factory/Heat");
         source.switchToSlotA();
-        setValue (source, ParamIds::bypassOn, 1.0f);
+        setValue (source, nolSig::ParamIds::bypassOn, 1.0f);
         source.uiShortcutsState.store (0);
         ASSERT_TRUE (runMessageLoopUntil ([this] { return ! source.poller.pending.load(); }));
 
@@ -39,7 +39,7 @@ protected:
     void prepareTarget()
     {
         target.captureSlotBaseline (0);
-        setValue (target, ParamIds::vornaTone, 3.0f);
+        setValue (target, nolSig::ParamIds::vornaTone, 3.0f);
         target.setSlotPresetTag (0, "User/Keep");
     }
 
@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<juce::XmlElement> xml;
 };
 
-std::vector<float> baselineOf (const StateSlot& slot)
+std::vector<float> baselineOf (const nolSig::state::StateSlot& slot)
 {
     std::vector<float> values;
 
@@ -102,7 +102,7 @@ TEST_F (HostState, IsWrittenInTheDocumentedForm)
 
     juce::MemoryBlock a;
     ASSERT_TRUE (a.fromBase64Encoding (slotText ("STATE_A")));
-    EXPECT_DOUBLE_EQ (valueIn (treeOf (a), ParamIds::vornaDrive), 7.0) << "saving refreshes the active slot's block";
+    EXPECT_DOUBLE_EQ (valueIn (treeOf (a), nolSig::ParamIds::vornaDrive), 7.0) << "saving refreshes the active slot's block";
 }
 
 TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
@@ -110,8 +110,8 @@ TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
     restoreState (target, saved);
 
     EXPECT_TRUE (target.isStateA.load());
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::vornaDrive), 7.0f);
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaDrive), 7.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::bypassOn), 1.0f);
     EXPECT_EQ (target.uiShortcutsState.load(), 0);
 
     juce::String tagA, tagB;
@@ -134,8 +134,8 @@ TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
 
     // And the inactive slot is the one that was stored.
     target.switchToSlotB();
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::globalMix), 40.0f);
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::hpfHz), 80.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::globalMix), 40.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::hpfHz), 80.0f);
     EXPECT_FALSE (target.slots[1].dirty.load());
 }
 
@@ -144,8 +144,8 @@ TEST_F (HostState, RestoresSlotBActive)
     source.switchToSlotB();
     restoreState (target, saveState (source));
     EXPECT_FALSE (target.isStateA.load());
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::globalMix), 40.0f);
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::vornaDrive), 5.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::globalMix), 40.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaDrive), 5.0f);
 }
 
 TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
@@ -188,14 +188,14 @@ TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
         const auto before = saveState (target);
         restoreState (target, blob);
         EXPECT_EQ (saveState (target), before) << why;
-        EXPECT_FLOAT_EQ (getValue (target, ParamIds::vornaTone), 3.0f) << why;
+        EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaTone), 3.0f) << why;
         EXPECT_FALSE (target.stateSwapActive.load()) << why;
     }
 
     target.setStateInformation (nullptr, 100);
     target.setStateInformation (saved.getData(), 0);
     target.setStateInformation (saved.getData(), -5);
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::vornaTone), 3.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaTone), 3.0f);
 }
 
 TEST_F (HostState, OneUsableSlotFillsBoth)
@@ -204,7 +204,7 @@ TEST_F (HostState, OneUsableSlotFillsBoth)
         VornaAudioProcessor fresh;
         restoreState (fresh, blob);
         EXPECT_EQ (fresh.isStateA.load(), expectA) << why;
-        EXPECT_FLOAT_EQ (getValue (fresh, ParamIds::vornaDrive), expectedDrive) << why;
+        EXPECT_FLOAT_EQ (getValue (fresh, nolSig::ParamIds::vornaDrive), expectedDrive) << why;
 
         juce::String tagA, tagB;
         fresh.getSlotPresetTags (tagA, tagB);
@@ -248,7 +248,7 @@ TEST_F (HostState, LenientPartsOfTheFormat)
         x.getChildByName ("STATE_A")->setTagName ("state_a");
         x.getChildByName ("STATE_B")->setTagName ("State_B"); });
     restoreState (target, blob);
-    EXPECT_FLOAT_EQ (getValue (target, ParamIds::vornaDrive), 7.0f);
+    EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaDrive), 7.0f);
     EXPECT_TRUE (target.slots[0].dirty.load());
 
     // Flags written as words are not integers: false.
@@ -268,13 +268,13 @@ TEST_F (HostState, LenientPartsOfTheFormat)
 
     // Without the optional attributes: shortcuts on, bypass left alone, default tags.
     VornaAudioProcessor bare;
-    setValue (bare, ParamIds::bypassOn, 1.0f);
+    setValue (bare, nolSig::ParamIds::bypassOn, 1.0f);
     bare.uiShortcutsState.store (0);
     restoreState (bare, blobWith ([] (juce::XmlElement& x) {
                       for (auto* name : { "uiShortcutsEnabled", "globalBypassOn", "slotPresetA", "slotPresetB", "isStateA" })
                           x.removeAttribute (name); }));
     EXPECT_EQ (bare.uiShortcutsState.load(), 1);
-    EXPECT_FLOAT_EQ (getValue (bare, ParamIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (getValue (bare, nolSig::ParamIds::bypassOn), 1.0f);
     juce::String tagA, tagB;
     bare.getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "Factory/Default");

@@ -1,4 +1,4 @@
-#include "processor/MessageThreadPoller.h"
+#include "processor/rt/MessageThreadPoller.h"
 
 #include <gtest/gtest.h>
 

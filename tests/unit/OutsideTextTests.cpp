@@ -5,11 +5,11 @@
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
-#include "processor/BinaryXml.h"
-#include "processor/ParameterIds.h"
-#include "processor/ShippedPresetSync.h"
-#include "processor/SlotStateBlock.h"
-#include "processor/Utf8Text.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/presets/ShippedPresetSync.h"
+#include "processor/state/BinaryXml.h"
+#include "processor/state/SlotStateBlock.h"
+#include "processor/state/Utf8Text.h"
 
 using namespace vornaTest;
 
@@ -135,12 +135,12 @@ TEST (Utf8Text, BinaryXmlIsParsedOnlyFromValidText)
 TEST (OutsideText, AHostStateWithInvalidBytesChangesNothing)
 {
     VornaAudioProcessor source;
-    setValue (source, ParamIds::vornaDrive, 7.0f);
+    setValue (source, nolSig::ParamIds::vornaDrive, 7.0f);
     source.setSlotPresetTag (0, "User/Edge");
     const auto savedText = binaryXmlText (saveState (source));
 
     VornaAudioProcessor target;
-    setValue (target, ParamIds::vornaTone, 3.0f);
+    setValue (target, nolSig::ParamIds::vornaTone, 3.0f);
     target.setSlotPresetTag (0, "User/Keep");
     const auto before = saveState (target);
 
@@ -178,12 +178,12 @@ TEST (OutsideText, PresetFilesWithInvalidBytesAreNotLoaded)
 {
     VornaAudioProcessor processor;
     auto& store = *processor.presetStore;
-    setValue (processor, ParamIds::vornaDrive, 2.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 2.0f);
     juce::String tag;
     ASSERT_EQ (store.saveUserPreset ("Good", tag).code, 0);
     const auto goodFile = store.getFileForPresetTag (tag);
     const auto goodText = goodFile.loadFileAsString();
-    setValue (processor, ParamIds::vornaDrive, 9.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
 
     const auto damagedFile = store.userDir.getChildFile ("Damaged.nol");
 
@@ -192,7 +192,7 @@ TEST (OutsideText, PresetFilesWithInvalidBytesAreNotLoaded)
         const auto withBytes = insertAfter (goodText, "vornaDrive\" value=\"", bytes);
         ASSERT_TRUE (damagedFile.replaceWithData (withBytes.getData(), withBytes.getSize()));
         EXPECT_FALSE (store.loadPresetFile (damagedFile)) << what;
-        EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 9.0f) << what;
+        EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 9.0f) << what;
     }
 
     // With a UTF-8 byte-order mark the file is still a preset.
@@ -200,7 +200,7 @@ TEST (OutsideText, PresetFilesWithInvalidBytesAreNotLoaded)
     marked.append (goodText.toRawUTF8(), goodText.getNumBytesAsUTF8());
     ASSERT_TRUE (damagedFile.replaceWithData (marked.getData(), marked.getSize()));
     EXPECT_TRUE (store.loadPresetFile (damagedFile));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 2.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 2.0f);
 }
 
 TEST (OutsideText, AManifestWithInvalidBytesCountsAsUnreadable)

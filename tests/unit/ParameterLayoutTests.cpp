@@ -1,5 +1,5 @@
-#include "processor/ParameterIds.h"
-#include "processor/ParameterLayout.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/params/ParameterLayout.h"
 #include "processor/VornaAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -183,22 +183,22 @@ TEST_F (ParameterLayoutTest, GroupsNamesAndDefaults)
     }
 
     const std::tuple<const char*, const char*, float, const char*, const char*> table[] = {
-        { ParamIds::bypassOn, "Bypass", 0.0f, "", "Off" },
-        { ParamIds::inputGain, "Input", 0.0f, "dB", "0.00 dB" },
-        { ParamIds::outputGain, "Output", 0.0f, "dB", "0.00 dB" },
-        { ParamIds::vornaDrive, "Drive", 5.0f, "", nullptr },
-        { ParamIds::vornaTone, "Tone", 5.0f, "", nullptr },
-        { ParamIds::vornaLevel, "Level", 0.0f, "", nullptr },
-        { ParamIds::vornaBite, "Bite", 5.0f, "", nullptr },
-        { ParamIds::vornaMode, "Mode", 0.0f, "", "Modern" },
-        { ParamIds::limiterButton, "Limiter Mode", 0.0f, "", "Off" },
-        { ParamIds::channelMode, "Channel Mode (ignored in mono)", 0.0f, "", "Stereo" },
-        { ParamIds::hpfHz, "HPF", 0.0f, "Hz", "Off" },
-        { ParamIds::lpfHz, "LPF", 20001.0f, "Hz", "Off" },
-        { ParamIds::filterButton, "Filters Placement", 0.0f, "", "Pre Pedal" },
-        { ParamIds::wetPolarity, "Phase Flip", 0.0f, "", "Off" },
-        { ParamIds::msDelayForPhase, "Delay (ms)", 0.0f, "ms", "0.00 ms" },
-        { ParamIds::globalMix, "Global Mix", 100.0f, "%", "100%" },
+        { nolSig::ParamIds::bypassOn, "Bypass", 0.0f, "", "Off" },
+        { nolSig::ParamIds::inputGain, "Input", 0.0f, "dB", "0.00 dB" },
+        { nolSig::ParamIds::outputGain, "Output", 0.0f, "dB", "0.00 dB" },
+        { nolSig::ParamIds::vornaDrive, "Drive", 5.0f, "", nullptr },
+        { nolSig::ParamIds::vornaTone, "Tone", 5.0f, "", nullptr },
+        { nolSig::ParamIds::vornaLevel, "Level", 0.0f, "", nullptr },
+        { nolSig::ParamIds::vornaBite, "Bite", 5.0f, "", nullptr },
+        { nolSig::ParamIds::vornaMode, "Mode", 0.0f, "", "Modern" },
+        { nolSig::ParamIds::limiterButton, "Limiter Mode", 0.0f, "", "Off" },
+        { nolSig::ParamIds::channelMode, "Channel Mode (ignored in mono)", 0.0f, "", "Stereo" },
+        { nolSig::ParamIds::hpfHz, "HPF", 0.0f, "Hz", "Off" },
+        { nolSig::ParamIds::lpfHz, "LPF", 20001.0f, "Hz", "Off" },
+        { nolSig::ParamIds::filterButton, "Filters Placement", 0.0f, "", "Pre Pedal" },
+        { nolSig::ParamIds::wetPolarity, "Phase Flip", 0.0f, "", "Off" },
+        { nolSig::ParamIds::msDelayForPhase, "Delay (ms)", 0.0f, "ms", "0.00 ms" },
+        { nolSig::ParamIds::globalMix, "Global Mix", 100.0f, "%", "100%" },
     };
 
     for (const auto& [id, name, defaultValue, label, text] : table)
@@ -218,25 +218,25 @@ TEST_F (ParameterLayoutTest, GroupsNamesAndDefaults)
 
 TEST_F (ParameterLayoutTest, ChoiceTextsAndHostTextRoundTrips)
 {
-    auto& limiter = param (ParamIds::limiterButton);
+    auto& limiter = param (nolSig::ParamIds::limiterButton);
     EXPECT_EQ (limiter.getText (0.5f, 0), "Safe");
     EXPECT_EQ (limiter.getText (1.0f, 0), "Aggro");
-    EXPECT_EQ (param (ParamIds::filterButton).getText (1.0f, 0), "Post Pedal");
-    EXPECT_EQ (param (ParamIds::channelMode).getText (1.0f, 0), "Dual Mono");
+    EXPECT_EQ (param (nolSig::ParamIds::filterButton).getText (1.0f, 0), "Post Pedal");
+    EXPECT_EQ (param (nolSig::ParamIds::channelMode).getText (1.0f, 0), "Dual Mono");
 
     const std::tuple<const char*, const char*, float> roundTrips[] = {
-        { ParamIds::inputGain, "-3.5 dB", -3.5f },
-        { ParamIds::outputGain, "99", 30.0f },
-        { ParamIds::hpfHz, "250", 250.0f },
-        { ParamIds::hpfHz, "off", 0.0f },
-        { ParamIds::lpfHz, "1000 ", 1000.0f },
-        { ParamIds::lpfHz, "OFF", 20001.0f },
-        { ParamIds::msDelayForPhase, "1.25ms", 1.25f },
-        { ParamIds::msDelayForPhase, "9", 6.0f },
-        { ParamIds::globalMix, "150%", 100.0f },
-        { ParamIds::globalMix, "42", 42.0f },
-        { ParamIds::wetPolarity, "On", 1.0f },
-        { ParamIds::bypassOn, "maybe", 0.0f },
+        { nolSig::ParamIds::inputGain, "-3.5 dB", -3.5f },
+        { nolSig::ParamIds::outputGain, "99", 30.0f },
+        { nolSig::ParamIds::hpfHz, "250", 250.0f },
+        { nolSig::ParamIds::hpfHz, "off", 0.0f },
+        { nolSig::ParamIds::lpfHz, "1000 ", 1000.0f },
+        { nolSig::ParamIds::lpfHz, "OFF", 20001.0f },
+        { nolSig::ParamIds::msDelayForPhase, "1.25ms", 1.25f },
+        { nolSig::ParamIds::msDelayForPhase, "9", 6.0f },
+        { nolSig::ParamIds::globalMix, "150%", 100.0f },
+        { nolSig::ParamIds::globalMix, "42", 42.0f },
+        { nolSig::ParamIds::wetPolarity, "On", 1.0f },
+        { nolSig::ParamIds::bypassOn, "maybe", 0.0f },
     };
 
     for (const auto& [id, text, expected] : roundTrips)
@@ -245,7 +245,7 @@ TEST_F (ParameterLayoutTest, ChoiceTextsAndHostTextRoundTrips)
         EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (text)), expected, 1.0e-3f) << id << " " << text;
     }
 
-    auto& hpf = param (ParamIds::hpfHz);
+    auto& hpf = param (nolSig::ParamIds::hpfHz);
     hpf.setValueNotifyingHost (hpf.convertTo0to1 (231.7162780761719f));
     EXPECT_EQ (hpf.convertFrom0to1 (hpf.getValue()), 232.0f); // values always pass the snap
     EXPECT_EQ (hpf.getCurrentValueAsText(), "232 Hz");
@@ -255,15 +255,15 @@ TEST_F (ParameterLayoutTest, ChoiceTextsAndHostTextRoundTrips)
 TEST_F (ParameterLayoutTest, SteppedParametersHoldOnlyTheirSteps)
 {
     const std::tuple<const char*, float, float> cases[] = {
-        { ParamIds::bypassOn, 0.84f, 1.0f },
-        { ParamIds::bypassOn, 0.49f, 0.0f },
-        { ParamIds::vornaMode, 0.5f, 1.0f },
-        { ParamIds::wetPolarity, 0.84f, 1.0f },
-        { ParamIds::wetPolarity, -3.0f, 0.0f },
-        { ParamIds::limiterButton, 0.3f, 0.5f },
-        { ParamIds::limiterButton, 0.8f, 1.0f },
-        { ParamIds::channelMode, 0.7f, 1.0f },
-        { ParamIds::filterButton, 0.2f, 0.0f },
+        { nolSig::ParamIds::bypassOn, 0.84f, 1.0f },
+        { nolSig::ParamIds::bypassOn, 0.49f, 0.0f },
+        { nolSig::ParamIds::vornaMode, 0.5f, 1.0f },
+        { nolSig::ParamIds::wetPolarity, 0.84f, 1.0f },
+        { nolSig::ParamIds::wetPolarity, -3.0f, 0.0f },
+        { nolSig::ParamIds::limiterButton, 0.3f, 0.5f },
+        { nolSig::ParamIds::limiterButton, 0.8f, 1.0f },
+        { nolSig::ParamIds::channelMode, 0.7f, 1.0f },
+        { nolSig::ParamIds::filterButton, 0.2f, 0.0f },
     };
 
     for (const auto& [id, set, expected] : cases)
@@ -280,12 +280,12 @@ TEST_F (ParameterLayoutTest, SteppedParametersHoldOnlyTheirSteps)
         EXPECT_EQ (restored.parameterState.getParameter (id)->getValue(), p.getValue()) << id << " after a round trip";
     }
 
-    auto& bypass = param (ParamIds::bypassOn);
+    auto& bypass = param (nolSig::ParamIds::bypassOn);
     EXPECT_TRUE (bypass.isBoolean());
     EXPECT_TRUE (bypass.isDiscrete());
     EXPECT_EQ (bypass.getNumSteps(), 2);
     EXPECT_EQ (bypass.getText (0.84f, 0), "On");
-    EXPECT_EQ (param (ParamIds::vornaMode).getText (1.0f, 0), "Vintage");
-    EXPECT_EQ (param (ParamIds::vornaMode).getValueForText ("yes"), 1.0f);
-    EXPECT_EQ (param (ParamIds::vornaMode).getValueForText ("off"), 0.0f);
+    EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getText (1.0f, 0), "Vintage");
+    EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getValueForText ("yes"), 1.0f);
+    EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getValueForText ("off"), 0.0f);
 }

@@ -1,5 +1,5 @@
-#include "processor/ParameterIds.h"
-#include "processor/ParameterTree.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/state/ParameterTree.h"
 #include "processor/VornaAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -97,18 +97,18 @@ TEST_F (ParameterTreeTest, AddMissingParamsClampsDropsAndCompletes)
     ASSERT_TRUE (addMissingParams (tree, state, {}));
 
     EXPECT_EQ (tree.getNumChildren(), 16);
-    EXPECT_EQ (valueOf (tree, ParamIds::vornaDrive), 10.0) << "clamped to the range end; the first occurrence wins";
-    EXPECT_EQ (valueOf (tree, ParamIds::hpfHz), 0.0) << "snapped into the off value";
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::vornaDrive), 10.0) << "clamped to the range end; the first occurrence wins";
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::hpfHz), 0.0) << "snapped into the off value";
     EXPECT_EQ (tree.getChild (0).getProperty ("id").toString(), "vornaDrive");
     EXPECT_EQ (tree.getChild (1).getProperty ("id").toString(), "hpfHz");
     EXPECT_EQ (tree.getChild (2).getProperty ("id").toString(), "bypassOn") << "missing ones follow in layout order";
-    EXPECT_EQ (valueOf (tree, ParamIds::lpfHz), 20001.0);
-    EXPECT_EQ (valueOf (tree, ParamIds::globalMix), 100.0);
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::lpfHz), 20001.0);
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::globalMix), 100.0);
 
     auto withoutBypass = treeFrom ("<VORNAParamsV1><PARAM id='bypassOn' value='1'/></VORNAParamsV1>");
-    ASSERT_TRUE (addMissingParams (withoutBypass, state, { ParamIds::bypassOn }));
+    ASSERT_TRUE (addMissingParams (withoutBypass, state, { nolSig::ParamIds::bypassOn }));
     EXPECT_EQ (withoutBypass.getNumChildren(), 15);
-    EXPECT_FALSE (withoutBypass.getChildWithProperty ("id", ParamIds::bypassOn).isValid());
+    EXPECT_FALSE (withoutBypass.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).isValid());
 }
 
 TEST_F (ParameterTreeTest, AddMissingParamsRefusesWithoutTouchingTheTree)
@@ -130,18 +130,18 @@ TEST_F (ParameterTreeTest, FilterOffMigration)
     auto tree = treeFrom ("<VORNAParamsV1><PARAM id='hpfHz' value='10.00005'/><PARAM id='lpfHz' value='20000'/>"
                           "<PARAM id='vornaDrive' value='10'/></VORNAParamsV1>");
     migrateFilterOffSentinels (tree);
-    EXPECT_EQ (valueOf (tree, ParamIds::hpfHz), 0.0);
-    EXPECT_EQ (valueOf (tree, ParamIds::lpfHz), 20001.0);
-    EXPECT_EQ (valueOf (tree, ParamIds::vornaDrive), 10.0);
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::hpfHz), 0.0);
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::lpfHz), 20001.0);
+    EXPECT_EQ (valueOf (tree, nolSig::ParamIds::vornaDrive), 10.0);
     EXPECT_EQ ((int) tree.getProperty (sentinelsVersionProperty), 1);
 
     auto modern = treeFrom ("<VORNAParamsV1 filterOffSentinelsVersion='1'><PARAM id='hpfHz' value='10'/></VORNAParamsV1>");
     migrateFilterOffSentinels (modern);
-    EXPECT_EQ (valueOf (modern, ParamIds::hpfHz), 10.0) << "already migrated trees keep 10 Hz";
+    EXPECT_EQ (valueOf (modern, nolSig::ParamIds::hpfHz), 10.0) << "already migrated trees keep 10 Hz";
 
     auto near = treeFrom ("<VORNAParamsV1><PARAM id='hpfHz' value='10.01'/></VORNAParamsV1>");
     migrateFilterOffSentinels (near);
-    EXPECT_DOUBLE_EQ (valueOf (near, ParamIds::hpfHz), 10.01);
+    EXPECT_DOUBLE_EQ (valueOf (near, nolSig::ParamIds::hpfHz), 10.01);
 }
 
 TEST_F (ParameterTreeTest, StripCopyAndDefaults)
@@ -155,14 +155,14 @@ TEST_F (ParameterTreeTest, StripCopyAndDefaults)
     EXPECT_EQ (stored.getNumChildren(), 1);
 
     auto live = treeFrom ("<VORNAParamsV1><PARAM id='bypassOn' value='1'/></VORNAParamsV1>");
-    EXPECT_TRUE (copyParamById (live, stored, ParamIds::bypassOn));
-    EXPECT_EQ (valueOf (stored, ParamIds::bypassOn), 1.0);
+    EXPECT_TRUE (copyParamById (live, stored, nolSig::ParamIds::bypassOn));
+    EXPECT_EQ (valueOf (stored, nolSig::ParamIds::bypassOn), 1.0);
     EXPECT_EQ (stored.getNumChildren(), 2);
 
     juce::ValueTree empty ("VORNAParamsV1");
-    EXPECT_FALSE (copyParamById (empty, stored, ParamIds::bypassOn));
+    EXPECT_FALSE (copyParamById (empty, stored, nolSig::ParamIds::bypassOn));
     EXPECT_EQ (stored.getNumChildren(), 1) << "the destination's copy is removed even when the source has none";
 
     setAllParamsToDefaults (stored, state);
-    EXPECT_EQ (valueOf (stored, ParamIds::vornaTone), 5.0);
+    EXPECT_EQ (valueOf (stored, nolSig::ParamIds::vornaTone), 5.0);
 }

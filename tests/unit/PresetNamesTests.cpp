@@ -1,4 +1,4 @@
-#include "processor/PresetNames.h"
+#include "processor/presets/PresetNames.h"
 
 #include <gtest/gtest.h>
 

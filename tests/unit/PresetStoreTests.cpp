@@ -1,6 +1,6 @@
-#include "processor/ParameterIds.h"
-#include "processor/PresetStore.h"
-#include "processor/ShippedPresetSync.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/presets/PresetStore.h"
+#include "processor/presets/ShippedPresetSync.h"
 #include "processor/VornaAudioProcessor.h"
 #include "PresetTestSupport.h"
 
@@ -15,7 +15,7 @@ class PresetStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        store = std::make_unique<PresetStore> (
+        store = std::make_unique<nolSig::presets::PresetStore> (
             processor.parameterState, "nolSig", "VORNA", &processor.stateSwapActive,
             &processor.suppressParameterTracking,
             [this] (const juce::String& tag) {
@@ -49,7 +49,7 @@ protected:
 
     VornaAudioProcessor processor;
     juce::File appData = vornaTest::makeFreshFolder ("appdata");
-    std::unique_ptr<PresetStore> store;
+    std::unique_ptr<nolSig::presets::PresetStore> store;
     juce::StringArray loadedTags;
     bool flagsUpDuringCallback = true;
 };
@@ -174,9 +174,9 @@ TEST_F (PresetStoreTest, TagsResolveInsideTheRootOnly)
 
 TEST_F (PresetStoreTest, SavedPresetsHaveTheFileFormatAndLoadBack)
 {
-    set (ParamIds::vornaDrive, 6.34f);
-    set (ParamIds::hpfHz, 250.0f);
-    set (ParamIds::vornaMode, 1.0f);
+    set (nolSig::ParamIds::vornaDrive, 6.34f);
+    set (nolSig::ParamIds::hpfHz, 250.0f);
+    set (nolSig::ParamIds::vornaMode, 1.0f);
     processor.parameterState.state.setProperty ("isStateA", true, nullptr);
     processor.parameterState.state.setProperty ("presetName", "x", nullptr);
 
@@ -215,14 +215,14 @@ TEST_F (PresetStoreTest, SavedPresetsHaveTheFileFormatAndLoadBack)
     EXPECT_EQ (bytes.toString(), expectedLines.joinIntoString ("\r\n") + "\r\n");
     EXPECT_EQ (store->rootDir.findChildFiles (juce::File::findFiles, true, "*_temp*").size(), 0);
 
-    set (ParamIds::vornaDrive, 1.0f);
-    set (ParamIds::hpfHz, 0.0f);
-    set (ParamIds::vornaMode, 0.0f);
+    set (nolSig::ParamIds::vornaDrive, 1.0f);
+    set (nolSig::ParamIds::hpfHz, 0.0f);
+    set (nolSig::ParamIds::vornaMode, 0.0f);
 
     ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag (tag)));
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 6.34f);
-    EXPECT_FLOAT_EQ (value (ParamIds::hpfHz), 250.0f);
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaMode), 1.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 6.34f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::hpfHz), 250.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaMode), 1.0f);
     EXPECT_FALSE (processor.parameterState.state.hasProperty ("isStateA"));
     EXPECT_FALSE (processor.parameterState.state.hasProperty ("presetName"));
     EXPECT_EQ (loadedTags, juce::StringArray ("User/Live/Lead"));
@@ -230,35 +230,35 @@ TEST_F (PresetStoreTest, SavedPresetsHaveTheFileFormatAndLoadBack)
     EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
 
     // Saving again replaces the file in place.
-    set (ParamIds::vornaDrive, 2.0f);
+    set (nolSig::ParamIds::vornaDrive, 2.0f);
     EXPECT_EQ (store->saveUserPreset ("Live/Lead", tag).code, 0);
-    set (ParamIds::vornaDrive, 9.0f);
+    set (nolSig::ParamIds::vornaDrive, 9.0f);
     ASSERT_TRUE (store->loadPresetFile (preset ("User/Live/Lead.nol")));
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 2.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 2.0f);
 }
 
 TEST_F (PresetStoreTest, LoadingKeepsTheLiveBypassAndFillsMissingParameters)
 {
-    set (ParamIds::bypassOn, 1.0f);
+    set (nolSig::ParamIds::bypassOn, 1.0f);
     ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag ("Factory/Heat")));
-    EXPECT_FLOAT_EQ (value (ParamIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::bypassOn), 1.0f);
     EXPECT_EQ (loadedTags, juce::StringArray ("Factory/Heat"));
 
     const auto heat = juce::XmlDocument::parse (store->getEmbeddedPresetData ("Heat.nol"));
     ASSERT_NE (heat, nullptr);
 
     for (auto* param : heat->getChildWithTagNameIterator ("PARAM"))
-        if (param->getStringAttribute ("id") != ParamIds::bypassOn)
+        if (param->getStringAttribute ("id") != nolSig::ParamIds::bypassOn)
             EXPECT_FLOAT_EQ (value (param->getStringAttribute ("id").toRawUTF8()), (float) param->getDoubleAttribute ("value"))
                 << param->getStringAttribute ("id");
 
-    set (ParamIds::bypassOn, 0.0f);
-    set (ParamIds::vornaTone, 9.0f);
+    set (nolSig::ParamIds::bypassOn, 0.0f);
+    set (nolSig::ParamIds::vornaTone, 9.0f);
     writePreset ("User/Sparse.nol", presetText (7.5));
     ASSERT_TRUE (store->loadPresetFile (preset ("User/Sparse.nol")));
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 7.5f);
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaTone), 5.0f) << "a missing parameter takes its default";
-    EXPECT_FLOAT_EQ (value (ParamIds::bypassOn), 0.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 7.5f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaTone), 5.0f) << "a missing parameter takes its default";
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::bypassOn), 0.0f);
 }
 
 TEST_F (PresetStoreTest, UnsafeOrInvalidPresetFilesAreRefusedAndTheStateIsKept)
@@ -278,7 +278,7 @@ TEST_F (PresetStoreTest, UnsafeOrInvalidPresetFilesAreRefusedAndTheStateIsKept)
     ASSERT_EQ (mkfifo (preset ("User/Fifo.nol").getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (preset ("User/Zero.nol"), true));
 
-    set (ParamIds::vornaDrive, 3.0f);
+    set (nolSig::ParamIds::vornaDrive, 3.0f);
     const auto before = liveState();
 
     for (const auto* name : { "External", "Internal", "Large", "Malformed", "Other", "NotANumber", "Empty", "Folder",
@@ -295,7 +295,7 @@ TEST_F (PresetStoreTest, UnsafeOrInvalidPresetFilesAreRefusedAndTheStateIsKept)
     // The cap leaves ample room for real presets.
     writePreset ("User/Padded.nol", presetText (7.0, "<!--" + juce::String::repeatedString ("x", 60000) + "-->"));
     EXPECT_TRUE (store->loadPresetFile (preset ("User/Padded.nol")));
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 7.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 7.0f);
 }
 
 TEST_F (PresetStoreTest, SavingReportsEachFailureWithItsCodeAndMessage)
@@ -338,11 +338,11 @@ TEST_F (PresetStoreTest, AMissingDefaultPresetIsWrittenFromTheLiveState)
     ASSERT_TRUE (preset ("Factory/Default.nol").deleteFile());
     EXPECT_FALSE (store->loadDefaultPreset());
 
-    set (ParamIds::vornaDrive, 8.0f);
+    set (nolSig::ParamIds::vornaDrive, 8.0f);
     store->writeDefaultPreset();
-    set (ParamIds::vornaDrive, 1.0f);
+    set (nolSig::ParamIds::vornaDrive, 1.0f);
     EXPECT_TRUE (store->loadDefaultPreset());
-    EXPECT_FLOAT_EQ (value (ParamIds::vornaDrive), 8.0f);
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 8.0f);
     EXPECT_EQ (loadedTags, juce::StringArray ("Factory/Default"));
 
     SetUp();

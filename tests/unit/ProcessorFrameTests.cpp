@@ -1,4 +1,4 @@
-#include "processor/ParameterIds.h"
+#include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "PresetTestSupport.h"
 #include "TestSupport.h"
@@ -26,7 +26,7 @@ TEST (ProcessorFrame, FixedAnswers)
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getParameters().size(), 16);
-    EXPECT_EQ (processor.getBypassParameter(), processor.parameterState.getParameter (ParamIds::bypassOn));
+    EXPECT_EQ (processor.getBypassParameter(), processor.parameterState.getParameter (nolSig::ParamIds::bypassOn));
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
@@ -96,7 +96,7 @@ TEST (ProcessorFrame, SlotParametersRequestDirtyRecomputeButBypassDoesNot)
     processor.dirtyRecomputePending = false;
     processor.poller.pending = false;
 
-    auto* bypass = processor.parameterState.getParameter (ParamIds::bypassOn);
+    auto* bypass = processor.parameterState.getParameter (nolSig::ParamIds::bypassOn);
     bypass->setValueNotifyingHost (1.0f);
     EXPECT_FALSE (processor.dirtyRecomputePending.load());
 
@@ -154,7 +154,7 @@ TEST (ProcessorFrame, ConstructionInstallsTheFactoryPresetsAndLoadsTheDefault)
 TEST (ProcessorFrame, TheDefaultPresetIsLoadedThroughTheStore)
 {
     VornaAudioProcessor processor;
-    auto* drive = processor.parameterState.getParameter (ParamIds::vornaDrive);
+    auto* drive = processor.parameterState.getParameter (nolSig::ParamIds::vornaDrive);
     drive->setValueNotifyingHost (drive->convertTo0to1 (9.0f));
     processor.uiRefreshPending = false;
 

@@ -1,4 +1,4 @@
-#include "processor/ShippedPresetSync.h"
+#include "processor/presets/ShippedPresetSync.h"
 #include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "processor/SlotStateBlock.h"
+#include "processor/state/SlotStateBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
-#include "processor/ParameterIds.h"
-#include "processor/SlotStateBlock.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/state/SlotStateBlock.h"
 
 using namespace vornaTest;
 
@@ -55,24 +55,24 @@ protected:
 TEST_F (Slots, SwitchingStoresTheOutgoingSlotAndAppliesTheIncomingOneKeepingBypass)
 {
     processor.setSlotPresetTag (0, "User/Crunch");
-    setValue (processor, ParamIds::vornaDrive, 7.0f);
-    setValue (processor, ParamIds::bypassOn, 1.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 7.0f);
+    setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
 
     processor.switchToSlotB();
     EXPECT_FALSE (processor.isStateA.load());
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 5.0f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 5.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
     EXPECT_TRUE (processor.slots[1].hasBaseline.load()) << "landing on a slot without a baseline captures one";
     EXPECT_FALSE (processor.slots[1].dirty.load());
-    EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (0)), ParamIds::vornaDrive), 7.0);
+    EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (0)), nolSig::ParamIds::vornaDrive), 7.0);
     EXPECT_TRUE (processor.uiRefreshPending.load());
 
-    setValue (processor, ParamIds::vornaTone, 1.0f);
+    setValue (processor, nolSig::ParamIds::vornaTone, 1.0f);
     processor.switchToSlotA();
     EXPECT_TRUE (processor.isStateA.load());
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 7.0f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaTone), 5.0f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 7.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 5.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
     EXPECT_TRUE (processor.slots[0].dirty.load()) << "drive 7 against a baseline of 5";
     EXPECT_EQ (tags(), std::make_pair (juce::String ("User/Crunch"), juce::String ("Factory/Default")));
     EXPECT_FALSE (processor.stateSwapActive.load());
@@ -82,7 +82,7 @@ TEST_F (Slots, SwitchingStoresTheOutgoingSlotAndAppliesTheIncomingOneKeepingBypa
 TEST_F (Slots, SwitchingToTheActiveSlotDoesNothing)
 {
     const auto before = blockOf (0);
-    setValue (processor, ParamIds::vornaDrive, 9.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
     clearRequests();
 
     processor.switchToSlotA();
@@ -93,7 +93,7 @@ TEST_F (Slots, SwitchingToTheActiveSlotDoesNothing)
 TEST (SlotsUnseeded, SwitchingToAnEmptySlotStoresTheLiveStateAndStaysPut)
 {
     VornaAudioProcessor processor;
-    setValue (processor, ParamIds::vornaDrive, 3.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 3.0f);
     processor.uiRefreshPending.store (false);
 
     processor.switchToSlotB();
@@ -102,7 +102,7 @@ TEST (SlotsUnseeded, SwitchingToAnEmptySlotStoresTheLiveStateAndStaysPut)
     EXPECT_FALSE (processor.stateSwapActive.load());
 
     const nolSig::rt::SpinLock::ScopedLock lock (processor.slotStateLock);
-    EXPECT_DOUBLE_EQ (valueIn (treeOf (processor.slots[0].stateBlock), ParamIds::vornaDrive), 3.0);
+    EXPECT_DOUBLE_EQ (valueIn (treeOf (processor.slots[0].stateBlock), nolSig::ParamIds::vornaDrive), 3.0);
     EXPECT_TRUE (processor.slots[1].stateBlock.isEmpty());
 }
 
@@ -113,11 +113,11 @@ TEST_F (Slots, CopyCarriesStateTagDirtyAndBaselineToTheOtherSlot)
     EXPECT_TRUE (processor.copySlot (5, 1));
 
     processor.setSlotPresetTag (0, "  User/Lead  ");
-    setValue (processor, ParamIds::globalMix, 30.0f);
+    setValue (processor, nolSig::ParamIds::globalMix, 30.0f);
     ASSERT_TRUE (processor.slots[0].dirty.load());
 
     ASSERT_TRUE (processor.copySlot (0, 1));
-    EXPECT_NEAR (valueIn (treeOf (blockOf (1)), ParamIds::globalMix), 30.0, 1e-4) << "a fresh capture of the live state";
+    EXPECT_NEAR (valueIn (treeOf (blockOf (1)), nolSig::ParamIds::globalMix), 30.0, 1e-4) << "a fresh capture of the live state";
     EXPECT_EQ (tags().second, "User/Lead");
     EXPECT_TRUE (processor.slots[1].dirty.load());
     EXPECT_TRUE (processor.slots[1].hasBaseline.load());
@@ -127,10 +127,10 @@ TEST_F (Slots, CopyCarriesStateTagDirtyAndBaselineToTheOtherSlot)
 
     // Copying into the active slot applies it live.
     processor.switchToSlotB();
-    setValue (processor, ParamIds::globalMix, 80.0f);
+    setValue (processor, nolSig::ParamIds::globalMix, 80.0f);
     processor.switchToSlotA();
     ASSERT_TRUE (processor.copySlot (1, 0));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::globalMix), 80.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::globalMix), 80.0f);
 }
 
 TEST_F (Slots, CopyFromAnUnusableSlotLeavesTheTargetUntouched)
@@ -140,39 +140,39 @@ TEST_F (Slots, CopyFromAnUnusableSlotLeavesTheTargetUntouched)
         processor.slots[1].stateBlock.reset();
     }
 
-    setValue (processor, ParamIds::vornaDrive, 2.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 2.0f);
     EXPECT_FALSE (processor.copySlot (1, 0));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 2.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 2.0f);
 }
 
 TEST_F (Slots, ResetAppliesDefaultsOnlyToTheNamedSlot)
 {
-    setValue (processor, ParamIds::vornaDrive, 8.0f);
-    setValue (processor, ParamIds::hpfHz, 120.0f);
-    setValue (processor, ParamIds::bypassOn, 1.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 8.0f);
+    setValue (processor, nolSig::ParamIds::hpfHz, 120.0f);
+    setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
     processor.setSlotPresetTag (1, "User/Other");
 
     ASSERT_TRUE (processor.resetSlotToDefaults (1));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 8.0f) << "the inactive slot's reset leaves the sound alone";
-    EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (1)), ParamIds::vornaDrive), 5.0);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 8.0f) << "the inactive slot's reset leaves the sound alone";
+    EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (1)), nolSig::ParamIds::vornaDrive), 5.0);
     EXPECT_EQ (tags().second, "Factory/Default");
     EXPECT_TRUE (processor.slots[1].hasBaseline.load());
     EXPECT_FALSE (processor.slots[1].dirty.load());
     EXPECT_FLOAT_EQ (processor.slots[1].baseline[13].load(), 1.0f) << "globalMix defaults to 100 %";
 
     ASSERT_TRUE (processor.resetSlotToDefaults (0));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 5.0f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::hpfHz), 0.0f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::bypassOn), 1.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 5.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::hpfHz), 0.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
     runMessageLoop (60);
     EXPECT_FALSE (processor.slots[0].dirty.load());
 }
 
 TEST_F (Slots, PasteStoresAStrippedBlockAndAppliesItWhenActive)
 {
-    auto tree = treeOf (liveStateWith (ParamIds::vornaTone, 2.5));
+    auto tree = treeOf (liveStateWith (nolSig::ParamIds::vornaTone, 2.5));
     tree.setProperty ("isStateA", 0, nullptr).setProperty ("presetName", "x", nullptr);
-    tree.getChildWithProperty ("id", ParamIds::bypassOn).setProperty ("value", 1.0, nullptr);
+    tree.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).setProperty ("value", 1.0, nullptr);
     juce::MemoryBlock pasted;
     nolSig::state::encodeStateTree (tree, pasted);
 
@@ -180,12 +180,12 @@ TEST_F (Slots, PasteStoresAStrippedBlockAndAppliesItWhenActive)
     const auto stored = treeOf (blockOf (1));
     EXPECT_FALSE (stored.hasProperty ("isStateA"));
     EXPECT_FALSE (stored.hasProperty ("presetName"));
-    EXPECT_FALSE (stored.getChildWithProperty ("id", ParamIds::bypassOn).isValid());
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaTone), 5.0f);
+    EXPECT_FALSE (stored.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).isValid());
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 5.0f);
 
     ASSERT_TRUE (processor.setSlotState (0, pasted));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaTone), 2.5f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::bypassOn), 0.0f) << "bypass never travels with a state";
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 2.5f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 0.0f) << "bypass never travels with a state";
 
     processor.setSlotMeta (1, "   ", true, true, { 2.0f, -1.0f, 0.25f });
     EXPECT_EQ (tags().second, "Factory/Default");
@@ -206,7 +206,7 @@ TEST_F (Slots, UnusableBlocksAreRefusedAndChangeNothing)
     nolSig::state::encodeStateTree (juce::ValueTree ("vornaparamsv1"), lowerCase);
     juce::MemoryBlock empty, oversized (nolSig::state::maxSlotBlockBytes + 1, true), garbage ("VC2!garbage", 11);
     const auto before = blockOf (1);
-    setValue (processor, ParamIds::vornaDrive, 6.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 6.0f);
 
     for (const auto* block : { &empty, &oversized, &garbage, &otherRoot, &lowerCase })
     {
@@ -222,12 +222,12 @@ TEST_F (Slots, UnusableBlocksAreRefusedAndChangeNothing)
     }
 
     EXPECT_EQ (blockOf (1), before);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::vornaDrive), 6.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 6.0f);
 }
 
 TEST_F (Slots, CapturedStatesNeverCarrySlotForeignData)
 {
-    setValue (processor, ParamIds::bypassOn, 1.0f);
+    setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
     processor.parameterState.state.setProperty ("presetName", "old", nullptr);
     processor.parameterState.state.setProperty ("isStateA", 1, nullptr);
 
@@ -237,26 +237,26 @@ TEST_F (Slots, CapturedStatesNeverCarrySlotForeignData)
     EXPECT_EQ ((int) tree.getProperty ("filterOffSentinelsVersion"), 1);
     EXPECT_FALSE (tree.hasProperty ("presetName"));
     EXPECT_FALSE (tree.hasProperty ("isStateA"));
-    EXPECT_FALSE (tree.getChildWithProperty ("id", ParamIds::bypassOn).isValid());
+    EXPECT_FALSE (tree.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).isValid());
     EXPECT_EQ (tree.getNumChildren(), 15);
 
     juce::ValueTree slotTree;
     ASSERT_TRUE (processor.getSlotTree (1, slotTree));
-    EXPECT_FALSE (slotTree.getChildWithProperty ("id", ParamIds::bypassOn).isValid());
+    EXPECT_FALSE (slotTree.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).isValid());
     ASSERT_TRUE (processor.getSlotState (0, block));
 }
 
 TEST_F (Slots, ApplyingAnOldTreeMigratesFilterOffValues)
 {
-    auto tree = treeOf (liveStateWith (ParamIds::hpfHz, 10.0));
-    tree.getChildWithProperty ("id", ParamIds::lpfHz).setProperty ("value", 20000.0, nullptr);
+    auto tree = treeOf (liveStateWith (nolSig::ParamIds::hpfHz, 10.0));
+    tree.getChildWithProperty ("id", nolSig::ParamIds::lpfHz).setProperty ("value", 20000.0, nullptr);
     tree.removeProperty ("filterOffSentinelsVersion", nullptr);
     juce::MemoryBlock block;
     nolSig::state::encodeStateTree (tree, block);
 
     ASSERT_TRUE (processor.applyStateBlock (block));
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::hpfHz), 0.0f);
-    EXPECT_FLOAT_EQ (getValue (processor, ParamIds::lpfHz), 20001.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::hpfHz), 0.0f);
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::lpfHz), 20001.0f);
 }
 
 TEST_F (Slots, PresetTagsAreStoredTrimmedWithADefault)
@@ -293,7 +293,7 @@ TEST (SlotsAndPresets, LoadingAPresetTagsAndBaselinesTheActiveSlot)
     processor.prepareToPlay (48000.0, 512);
     processor.switchToSlotB();
     ASSERT_FALSE (processor.isStateA.load());
-    setValue (processor, ParamIds::vornaDrive, 9.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
     ASSERT_TRUE (processor.presetStore->loadPresetFile (processor.presetStore->getFileForPresetTag ("Factory/Heat")));
     processor.getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "Factory/Default");

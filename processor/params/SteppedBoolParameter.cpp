@@ -1,4 +1,4 @@
-#include "SteppedBoolParameter.h"
+#include "processor/params/SteppedBoolParameter.h"
 
 namespace nolSig::params
 {

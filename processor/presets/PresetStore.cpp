@@ -1,18 +1,19 @@
-#include "PresetStore.h"
+#include "processor/presets/PresetStore.h"
 
-#include "ParameterIds.h"
-#include "ParameterTree.h"
-#include "PresetXml.h"
-#include "SafeFileWrite.h"
-#include "ShippedPresetSync.h"
-#include "StateSwapGuard.h"
-#include "platform/Platform.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/state/ParameterTree.h"
+#include "processor/presets/PresetXml.h"
+#include "processor/presets/SafeFileWrite.h"
+#include "processor/presets/ShippedPresetSync.h"
+#include "processor/state/StateSwapGuard.h"
+#include "processor/platform/Platform.h"
 
 #include "BinaryData.h"
 
+namespace nolSig::presets
+{
 namespace
 {
-using namespace nolSig::presets;
 
 constexpr const char* presetExtension = ".nol";
 constexpr const char* defaultPresetFileName = "Default.nol";
@@ -269,10 +270,10 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     removeNonPresetProperties (tree);
 
     {
-        const StateSwapGuard swapping (stateSwapActive, suppressParameterTracking);
+        const state::StateSwapGuard swapping (stateSwapActive, suppressParameterTracking);
 
-        if (auto* bypass = parameterState.getParameter (ParamIds::bypassOn))
-            nolSig::tree::setParamValue (tree, ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
+        if (auto* bypass = parameterState.getParameter (nolSig::ParamIds::bypassOn))
+            nolSig::tree::setParamValue (tree, nolSig::ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
 
         parameterState.replaceState (tree);
     }
@@ -359,3 +360,4 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& name, juce::St
     savedTag = tag;
     return {};
 }
+} // namespace nolSig::presets

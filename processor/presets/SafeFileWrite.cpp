@@ -1,4 +1,4 @@
-#include "SafeFileWrite.h"
+#include "processor/presets/SafeFileWrite.h"
 
 namespace nolSig::presets
 {

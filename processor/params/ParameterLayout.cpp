@@ -1,7 +1,7 @@
-#include "ParameterLayout.h"
+#include "processor/params/ParameterLayout.h"
 
-#include "ParameterIds.h"
-#include "SteppedBoolParameter.h"
+#include "processor/params/ParameterIds.h"
+#include "processor/params/SteppedBoolParameter.h"
 
 #include <cmath>
 
@@ -284,31 +284,31 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 
     auto general = std::make_unique<juce::AudioProcessorParameterGroup> (
         "general", "General", "/",
-        makeParam<Bool> (ParamIds::bypassOn, "Bypass", false, switchAttributes),
-        makeParam<Float> (ParamIds::inputGain, "Input", gainRange, 0.0f, gainAttributes),
-        makeParam<Float> (ParamIds::outputGain, "Output", gainRange, 0.0f, gainAttributes));
+        makeParam<Bool> (nolSig::ParamIds::bypassOn, "Bypass", false, switchAttributes),
+        makeParam<Float> (nolSig::ParamIds::inputGain, "Input", gainRange, 0.0f, gainAttributes),
+        makeParam<Float> (nolSig::ParamIds::outputGain, "Output", gainRange, 0.0f, gainAttributes));
 
     auto pedal = std::make_unique<juce::AudioProcessorParameterGroup> (
         "pedal", "Pedal", "/",
-        makeParam<Float> (ParamIds::vornaDrive, "Drive", juce::NormalisableRange<float> { 0.0f, 10.0f }, 5.0f),
-        makeParam<Float> (ParamIds::vornaTone, "Tone", juce::NormalisableRange<float> { 0.0f, 10.0f }, 5.0f),
-        makeParam<Float> (ParamIds::vornaLevel, "Level", juce::NormalisableRange<float> { -12.0f, 12.0f }, 0.0f),
-        makeParam<Float> (ParamIds::vornaBite, "Bite", juce::NormalisableRange<float> { 0.0f, 10.0f }, 5.0f),
-        makeParam<Bool> (ParamIds::vornaMode, "Mode", false, juce::String(), modeStringFromValue));
+        makeParam<Float> (nolSig::ParamIds::vornaDrive, "Drive", juce::NormalisableRange<float> { 0.0f, 10.0f }, 5.0f),
+        makeParam<Float> (nolSig::ParamIds::vornaTone, "Tone", juce::NormalisableRange<float> { 0.0f, 10.0f }, 5.0f),
+        makeParam<Float> (nolSig::ParamIds::vornaLevel, "Level", juce::NormalisableRange<float> { -12.0f, 12.0f }, 0.0f),
+        makeParam<Float> (nolSig::ParamIds::vornaBite, "Bite", juce::NormalisableRange<float> { 0.0f, 10.0f }, 5.0f),
+        makeParam<Bool> (nolSig::ParamIds::vornaMode, "Mode", false, juce::String(), modeStringFromValue));
 
     auto advanced = std::make_unique<juce::AudioProcessorParameterGroup> (
         "advanced", "Advanced", "/",
-        makeParam<Choice> (ParamIds::limiterButton, "Limiter Mode", juce::StringArray { "Off", "Safe", "Aggro" }, 0),
-        makeParam<Choice> (ParamIds::channelMode, "Channel Mode (ignored in mono)", juce::StringArray { "Stereo", "Dual Mono" }, 0),
-        makeParam<Float> (ParamIds::hpfHz, "HPF", makeHpfRange(), 0.0f,
+        makeParam<Choice> (nolSig::ParamIds::limiterButton, "Limiter Mode", juce::StringArray { "Off", "Safe", "Aggro" }, 0),
+        makeParam<Choice> (nolSig::ParamIds::channelMode, "Channel Mode (ignored in mono)", juce::StringArray { "Stereo", "Dual Mono" }, 0),
+        makeParam<Float> (nolSig::ParamIds::hpfHz, "HPF", makeHpfRange(), 0.0f,
                           FloatAttributes().withLabel ("Hz").withStringFromValueFunction (hpfStringFromValue).withValueFromStringFunction (hpfValueFromString)),
-        makeParam<Float> (ParamIds::lpfHz, "LPF", makeLpfRange(), lpfOffHz,
+        makeParam<Float> (nolSig::ParamIds::lpfHz, "LPF", makeLpfRange(), lpfOffHz,
                           FloatAttributes().withLabel ("Hz").withStringFromValueFunction (lpfStringFromValue).withValueFromStringFunction (lpfValueFromString)),
-        makeParam<Choice> (ParamIds::filterButton, "Filters Placement", juce::StringArray { "Pre Pedal", "Post Pedal" }, 0),
-        makeParam<Bool> (ParamIds::wetPolarity, "Phase Flip", false, switchAttributes),
-        makeParam<Float> (ParamIds::msDelayForPhase, "Delay (ms)", juce::NormalisableRange<float> { 0.0f, 6.0f, 0.01f, 1.0f }, 0.0f,
+        makeParam<Choice> (nolSig::ParamIds::filterButton, "Filters Placement", juce::StringArray { "Pre Pedal", "Post Pedal" }, 0),
+        makeParam<Bool> (nolSig::ParamIds::wetPolarity, "Phase Flip", false, switchAttributes),
+        makeParam<Float> (nolSig::ParamIds::msDelayForPhase, "Delay (ms)", juce::NormalisableRange<float> { 0.0f, 6.0f, 0.01f, 1.0f }, 0.0f,
                           FloatAttributes().withLabel ("ms").withStringFromValueFunction (delayStringFromValue).withValueFromStringFunction (delayValueFromString)),
-        makeParam<Float> (ParamIds::globalMix, "Global Mix", juce::NormalisableRange<float> { 0.0f, 100.0f }, 100.0f,
+        makeParam<Float> (nolSig::ParamIds::globalMix, "Global Mix", juce::NormalisableRange<float> { 0.0f, 100.0f }, 100.0f,
                           FloatAttributes().withLabel ("%").withStringFromValueFunction (mixStringFromValue).withValueFromStringFunction (mixValueFromString)));
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Parameter identifiers: the keys of the parameter tree, preset files, slot baselines and editor bindings.
-namespace ParamIds
+namespace nolSig::ParamIds
 {
 inline constexpr const char* bypassOn = "bypassOn";
 inline constexpr const char* inputGain = "inputGain";
@@ -19,4 +19,4 @@ inline constexpr const char* filterButton = "filterButton";
 inline constexpr const char* wetPolarity = "wetPolarity";
 inline constexpr const char* msDelayForPhase = "msDelayForPhase";
 inline constexpr const char* globalMix = "globalMix";
-} // namespace ParamIds
+} // namespace nolSig::ParamIds

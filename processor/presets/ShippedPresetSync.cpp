@@ -1,8 +1,8 @@
-#include "ShippedPresetSync.h"
+#include "processor/presets/ShippedPresetSync.h"
 
-#include "SafeFileWrite.h"
-#include "Utf8Text.h"
-#include "platform/Platform.h"
+#include "processor/presets/SafeFileWrite.h"
+#include "processor/platform/Platform.h"
+#include "processor/state/Utf8Text.h"
 
 #include "BinaryData.h"
 

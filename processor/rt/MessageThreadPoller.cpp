@@ -1,4 +1,4 @@
-#include "MessageThreadPoller.h"
+#include "processor/rt/MessageThreadPoller.h"
 
 namespace nolSig::rt
 {

@@ -1,4 +1,4 @@
-#include "Utf8Text.h"
+#include "processor/state/Utf8Text.h"
 
 #include <cstdint>
 #include <cstring>

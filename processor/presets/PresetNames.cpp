@@ -1,4 +1,4 @@
-#include "PresetNames.h"
+#include "processor/presets/PresetNames.h"
 
 #include <cstdlib>
 

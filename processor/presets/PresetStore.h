@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetSaveResult.h"
+#include "processor/presets/PresetSaveResult.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,6 +8,8 @@
 #include <functional>
 #include <mutex>
 
+namespace nolSig::presets
+{
 // The preset library on disk: factory presets installed from the module and kept in sync with it,
 // user presets saved and loaded as small XML files (".nol"), each named by its tag, the path below the
 // preset root without the extension ("Factory/Default", "User/Live/Lead").
@@ -77,3 +79,4 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetStore)
 };
+} // namespace nolSig::presets

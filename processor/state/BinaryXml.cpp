@@ -1,6 +1,6 @@
-#include "BinaryXml.h"
+#include "processor/state/BinaryXml.h"
 
-#include "Utf8Text.h"
+#include "processor/state/Utf8Text.h"
 
 namespace nolSig::state
 {

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace nolSig::presets
+{
 // Outcome of saving a preset: code 0 with an empty message on success, otherwise a code and a text the
 // editor shows as it stands.
 struct PresetSaveResult
@@ -23,3 +25,4 @@ struct PresetSaveResult
 
     bool wasSaved() const noexcept { return code == saved; }
 };
+} // namespace nolSig::presets

@@ -1,7 +1,7 @@
-#include "PresetXml.h"
+#include "processor/presets/PresetXml.h"
 
-#include "Utf8Text.h"
-#include "platform/Platform.h"
+#include "processor/platform/Platform.h"
+#include "processor/state/Utf8Text.h"
 
 namespace nolSig::presets
 {

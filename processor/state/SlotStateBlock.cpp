@@ -1,6 +1,6 @@
-#include "SlotStateBlock.h"
+#include "processor/state/SlotStateBlock.h"
 
-#include "BinaryXml.h"
+#include "processor/state/BinaryXml.h"
 
 #include <cstring>
 

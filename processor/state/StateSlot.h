@@ -10,7 +10,6 @@ namespace nolSig::state
 {
 inline constexpr int numSlotValues = 15;
 inline constexpr const char* defaultPresetTag = "Factory/Default";
-} // namespace nolSig::state
 
 // One A/B slot. The block and tag are guarded by the processor's slot locks; the baseline and flags are
 // read by the editor without a lock, so they are atomics.
@@ -38,3 +37,4 @@ struct RestoredSlot
     bool dirty = false;
     bool hasBaseline = false;
 };
+} // namespace nolSig::state

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "processor/platform/Platform.h"
 
 #include <atomic>
 

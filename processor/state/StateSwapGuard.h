@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace nolSig::state
+{
 // Raises the two state-swap flags for the lifetime of a state replacement and lowers them on every way
 // out, exceptions included. While they are up the audio thread passes audio through untreated and
 // parameter changes are not tracked as edits. Either pointer may be null.
@@ -35,3 +37,4 @@ private:
     StateSwapGuard (const StateSwapGuard&) = delete;
     StateSwapGuard& operator= (const StateSwapGuard&) = delete;
 };
+} // namespace nolSig::state

@@ -1,6 +1,6 @@
-#include "ParameterTree.h"
+#include "processor/state/ParameterTree.h"
 
-#include "ParameterIds.h"
+#include "processor/params/ParameterIds.h"
 
 #include <cmath>
 #include <map>
@@ -41,9 +41,9 @@ void migrateRecursively (juce::ValueTree node)
         const auto id = node.getProperty ("id").toString();
         const auto value = (float) (double) node.getProperty ("value");
 
-        if (id == ParamIds::hpfHz && std::abs (value - 10.0f) <= 0.0001f)
+        if (id == nolSig::ParamIds::hpfHz && std::abs (value - 10.0f) <= 0.0001f)
             node.setProperty ("value", 0.0, nullptr);
-        else if (id == ParamIds::lpfHz && std::abs (value - 20000.0f) <= 0.0001f)
+        else if (id == nolSig::ParamIds::lpfHz && std::abs (value - 20000.0f) <= 0.0001f)
             node.setProperty ("value", 20001.0, nullptr);
     }
 
@@ -227,7 +227,7 @@ void stripSlotProperties (juce::ValueTree& tree)
 {
     tree.removeProperty ("isStateA", nullptr);
     tree.removeProperty ("presetName", nullptr);
-    removeParamById (tree, ParamIds::bypassOn);
+    removeParamById (tree, nolSig::ParamIds::bypassOn);
 }
 
 void removeParamById (juce::ValueTree& tree, const juce::String& id)
