@@ -1,6 +1,7 @@
 #include "processor/presets/PresetXml.h"
 
 #include "processor/platform/Platform.h"
+#include "processor/state/OutsideXml.h"
 #include "processor/state/Utf8Text.h"
 
 namespace nolSig::presets
@@ -21,6 +22,6 @@ std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text)
     if (text.isEmpty() || text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
-    return juce::XmlDocument (text).getDocumentElement();
+    return text::parseOutsideXml (text);
 }
 } // namespace nolSig::presets

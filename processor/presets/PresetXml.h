@@ -16,6 +16,7 @@ inline constexpr size_t maxPresetFileBytes = 64 * 1024;
 // mark is allowed); never blocks on FIFOs or devices.
 bool readPresetFileText (const juce::File& file, juce::String& text);
 
-// The document element, or null for empty text, malformed XML or a DOCTYPE.
+// The document element, or null for empty text, malformed XML, a DOCTYPE or a processing instruction
+// after the declaration.
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text);
 } // namespace nolSig::presets

@@ -1,5 +1,6 @@
 #include "processor/state/BinaryXml.h"
 
+#include "processor/state/OutsideXml.h"
 #include "processor/state/Utf8Text.h"
 
 namespace nolSig::state
@@ -28,6 +29,6 @@ std::unique_ptr<juce::XmlElement> readBinaryXml (const void* data, std::size_t n
     if (! text::textFromUtf8 (juce::addBytesToPointer (data, (int) headerBytes), length, text))
         return {};
 
-    return juce::parseXML (text);
+    return text::parseOutsideXml (text);
 }
 } // namespace nolSig::state

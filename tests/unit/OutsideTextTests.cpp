@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "processor/params/ParameterIds.h"
+#include "processor/presets/PresetXml.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/state/BinaryXml.h"
 #include "processor/state/SlotStateBlock.h"
@@ -223,4 +224,34 @@ TEST (OutsideText, AManifestWithInvalidBytesCountsAsUnreadable)
         EXPECT_TRUE (stale.existsAsFile()) << what;
         EXPECT_FALSE (manifest.loadFileAsString().contains ("Retired")) << what;
     }
+}
+
+// Found by fuzzing: the framework's parser loops forever on a processing instruction inside an element that
+// is followed by text, so such documents are refused before they reach it.
+TEST (OutsideText, ProcessingInstructionsInsideElementsAreRefusedBeforeTheParserCanLoop)
+{
+    const auto declaration = juce::String (R"(<?xml version="1.0" encoding="UTF-8"?> )");
+
+    for (const juce::String& text : { "<a><?x?>b</a>", "<a><?x?> b</a>", "<?xml version=\"1.0\"?><a><?x?>b</a>", "<a><?", "<?xml" })
+    {
+        EXPECT_EQ (nolSig::state::readBinaryXml (binaryXmlOf (bytesOf (text)).getData(), binaryXmlOf (bytesOf (text)).getSize()), nullptr) << text;
+        EXPECT_EQ (nolSig::presets::parsePresetXml (text), nullptr) << text;
+    }
+
+    EXPECT_NE (nolSig::state::readBinaryXml (binaryXmlOf (bytesOf (declaration + "<a>b</a>")).getData(), binaryXmlOf (bytesOf (declaration + "<a>b</a>")).getSize()), nullptr);
+
+    // The shape the fuzzer found, inside a project and a preset file: refused, and quickly.
+    VornaAudioProcessor processor;
+    juce::MemoryBlock block;
+    processor.captureLiveState (block);
+    const auto text = binaryXmlText (block);
+    const auto damaged = binaryXmlOf (insertAfter (text, "<PARAM id=\"channelMode\" value=\"0.0\"/>", "<?xml version=\"1.0\"?>AM"));
+    EXPECT_FALSE (processor.isValidStateBlock (damaged));
+
+    setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
+    const auto file = processor.presetStore->userDir.getChildFile ("Loops.nol");
+    const auto preset = insertAfter (declaration + "<VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"2.0\"/></VORNAParamsV1>", "/>", "<?x?>text");
+    ASSERT_TRUE (file.replaceWithData (preset.getData(), preset.getSize()));
+    EXPECT_FALSE (processor.presetStore->loadPresetFile (file));
+    EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 9.0f);
 }
