@@ -1,5 +1,7 @@
-// Cost of processBlock per stereo frame, printed as ns per frame and real-time factor, with every stage active:
-// at rest, and with every parameter moving between two settings so that every ramp is in flight.
+// Cost of the whole processor's processBlock per stereo frame, as a host calls it, printed as ns per frame and
+// real-time factor, with every stage active: at rest, and with every parameter moving between two settings so
+// that every ramp is in flight. It uses only the processor's public operations, so benchmarks/compare.sh can
+// build this one source against an older tree too.
 
 #include "processor/VornaAudioProcessor.h"
 
@@ -7,16 +9,31 @@
 
 namespace
 {
-// Raw values in the order of `rawParameterValues`: input, drive, tone, level, bite, mode, output, bypass,
-// limiter, channel mode, placement, hpf, lpf, polarity, delay, mix.
-using Setting = std::array<float, VornaAudioProcessor::numParameters>;
+// Raw values of: input, drive, tone, level, bite, mode, output, bypass, limiter, channel mode, placement, hpf,
+// lpf, polarity, delay, mix.
+constexpr const char* settingIds[] = { "inputGain", "vornaDrive", "vornaTone", "vornaLevel", "vornaBite", "vornaMode",
+                                       "outputGain", "bypassOn", "limiterButton", "channelMode", "filterButton",
+                                       "hpfHz", "lpfHz", "wetPolarity", "msDelayForPhase", "globalMix" };
+using Setting = std::array<float, 16>;
+using RawValues = std::array<std::atomic<float>*, 16>;
 constexpr Setting allActive { 3.0f, 6.0f, 4.0f, -2.0f, 7.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 120.0f, 9000.0f, 0.0f, 2.5f, 80.0f };
 constexpr Setting allActiveOther { -3.0f, 3.0f, 7.0f, 2.0f, 4.0f, 1.0f, 1.0f, 0.0f, 2.0f, 1.0f, 1.0f, 300.0f, 5000.0f, 1.0f, 4.0f, 60.0f };
 
-void apply (VornaAudioProcessor& processor, const Setting& setting)
+// The live values the audio thread reads, written directly as a host's automation would leave them.
+RawValues rawValuesOf (VornaAudioProcessor& processor)
+{
+    RawValues values {};
+
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = processor.getParameterState().getRawParameterValue (settingIds[i]);
+
+    return values;
+}
+
+void apply (const RawValues& values, const Setting& setting)
 {
     for (size_t i = 0; i < setting.size(); ++i)
-        processor.rawParameterValues[i]->store (setting[i]);
+        values[i]->store (setting[i]);
 }
 
 void runProcessBlock (benchmark::State& state, bool ramping)
@@ -26,7 +43,8 @@ void runProcessBlock (benchmark::State& state, bool ramping)
     const int blockSize = (int) state.range (1);
 
     VornaAudioProcessor processor;
-    apply (processor, allActive);
+    const auto raw = rawValuesOf (processor);
+    apply (raw, allActive);
     processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -49,7 +67,7 @@ void runProcessBlock (benchmark::State& state, bool ramping)
         if (ramping)
         {
             other = ! other;
-            apply (processor, other ? allActiveOther : allActive);
+            apply (raw, other ? allActiveOther : allActive);
         }
 
         processor.processBlock (buffer, midi);
@@ -68,5 +86,3 @@ void processBlockRamping (benchmark::State& state) { runProcessBlock (state, tru
 
 BENCHMARK (processBlockAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlockRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -6,12 +6,8 @@
 #include "processor/rt/SpinLock.h"
 #include "processor/state/StateSlot.h"
 #include "processor/state/StateSwapGuard.h"
-#include "processor/dsp/BiquadStage.h"
-#include "processor/dsp/LinearRamp.h"
 #include "processor/dsp/MeterBallistics.h"
-#include "processor/dsp/OutputLimiter.h"
-#include "processor/dsp/PhaseDelay.h"
-#include "processor/dsp/UserFilterSection.h"
+#include "processor/dsp/SignalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -114,97 +110,13 @@ public:
     std::function<double()> meterClock { [] { return juce::Time::getMillisecondCounterHiRes() / 1000.0; } };
 
 private:
-    // While a cutoff ramps, the user filter coefficients follow it every this many samples.
-    static constexpr int userFilterCadence = 32;
-
-    enum ControlIndex
-    {
-        ctlInputGain,
-        ctlOutputGain,
-        ctlMix,
-        ctlBypass,
-        ctlLevel,
-        ctlDriveGain,
-        ctlDriveComp,
-        ctlBiteAmount,
-        ctlBiteDrive,
-        ctlBiteNorm,
-        ctlBiteMix,
-        ctlHpfOn,
-        ctlLpfOn,
-        ctlPlacement,
-        ctlLimiterOn,
-        ctlReleaseCoef,
-        ctlChannelLink,
-        ctlDelay,
-        ctlPolarity,
-        numControls,
-        // Scratch rows of a ramping block for the two cutoffs.
-        rowHpfCutoff = numControls,
-        rowLpfCutoff,
-        numControlRows
-    };
-
-    using Ramp = nolSig::dsp::LinearRamp;
-
     void processPiece (juce::AudioBuffer<float>& buffer, int numChannels, double rate);
-    void processSwapPath (juce::AudioBuffer<float>& buffer, int numChannels);
-    void setBlockTargets (int numChannels, float rate);
-    void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
-    void updateVoicingFilters (float sampleRate, bool force) noexcept;
-    void finishBlock (double rate, int numSamples, float blockInputPeak, float blockOutputPeak) noexcept;
-    bool anyRampMoving (int numChannels) const noexcept;
-    bool blockInputsChanged (int numChannels, float rate) noexcept;
-    template <int NumChannels, typename Controls>
-    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls,
-                   float& blockInputPeak, float& blockOutputPeak) noexcept;
-    float readParameter (int index, float fallback) const noexcept;
-    int readChoice (int index, int lastIndex) const noexcept;
-    bool readSwitch (int index) const noexcept;
+    void finishBlock (double rate, int numSamples, nolSig::dsp::SignalChain::Peaks peaks) noexcept;
+    nolSig::dsp::ChainSettings readChainSettings() const noexcept;
     double now() const;
 
-    double preparedSampleRate = 44100.0;
-
-    nolSig::dsp::UserFilterSection userFiltersPre, userFiltersPost;
-    nolSig::dsp::TptFilter::Coefficients hpfCoefficients, lpfCoefficients;
-    float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
-    int filterUpdateCountdown = 0;
-
-    nolSig::dsp::BiquadStage modeHighPass, midPeak, topLowPass, toneLowPass, bitePresence;
-    float voicingSampleRate = std::numeric_limits<float>::quiet_NaN();
-    float voicingTone = std::numeric_limits<float>::quiet_NaN();
-    bool voicingVintage = false;
-
-    // Conversion caches: NaN until the first block computes them.
-    static constexpr float unset = std::numeric_limits<float>::quiet_NaN();
-    float cachedInputDb = unset, cachedInputGain = 1.0f, cachedOutputDb = unset, cachedOutputGain = 1.0f;
-    float cachedLevelDb = unset, cachedLevelGain = 1.0f;
-    float cachedDrive = unset, cachedDriveScale = unset, cachedDriveGain = 1.0f, cachedDriveComp = 1.0f;
-    float cachedBite = unset, cachedBiteScale = unset;
-    float cachedBiteAmount = 0.0f, cachedBiteDrive = 1.0f, cachedBiteNorm = 1.0f, cachedBiteMix = 0.0f;
-
-    Ramp inputGainRamp, outputGainRamp, mixRamp, bypassRamp, levelRamp, driveGainRamp, driveCompRamp,
-        biteAmountRamp, biteDriveRamp, biteNormRamp, biteMixRamp, hpfCutoffRamp, lpfCutoffRamp, hpfOnRamp,
-        lpfOnRamp, placementRamp;
-    Ramp limiterOnRamp, releaseCoefRamp, channelLinkRamp, delayRamp, polarityRamp;
-
-    // What the last block's targets were set from (raw parameter bits, both scales, rate, channels); while it
-    // stays the same and the ramps have settled, a block needs neither new targets nor a look at every ramp.
-    std::array<std::uint32_t, numParameters + 4> lastBlockInputs {};
-    bool blockInputsKnown = false;
-    bool rampsSettled = false;
-
-    nolSig::dsp::OutputLimiter limiter;
-    nolSig::dsp::PhaseDelay phaseDelay;
-    int maxDelaySamples = 0;
-
+    nolSig::dsp::SignalChain chain;
     nolSig::dsp::MeterBallistics meterBallistics;
-
-    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
-    // sized in prepareToPlay.
-    std::vector<float> controlStorage;
-    std::vector<nolSig::dsp::CoefficientSegment> coefficientSegments;
-    std::vector<float> dryStorage;
     // ------------------------------------------------------------------------------ end of signal chain
 
 private:

@@ -4,6 +4,7 @@
 
 #include "processor/params/ParameterIds.h"
 #include "processor/state/BinaryXml.h"
+#include "processor/state/OutsideSlotState.h"
 #include "processor/state/ParameterTree.h"
 #include "processor/state/SlotStateBlock.h"
 
@@ -220,17 +221,11 @@ nolSig::state::RestoredSlot VornaAudioProcessor::readSlotFromStateXml (const juc
         return {};
 
     const auto xml = nolSig::state::readBinaryXml (block.getData(), block.getSize());
+    const auto tree = xml != nullptr ? nolSig::state::readOutsideSlotTree (*xml, parameterState) : juce::ValueTree();
 
-    if (xml == nullptr || ! nolSig::tree::validateStateTree (*xml, parameterState))
+    if (! tree.isValid())
         return {};
 
-    auto tree = juce::ValueTree::fromXml (*xml);
-    nolSig::tree::migrateFilterOffSentinels (tree);
-
-    if (! nolSig::tree::addMissingParams (tree, parameterState, { nolSig::ParamIds::bypassOn }))
-        return {};
-
-    nolSig::tree::stripSlotProperties (tree);
     nolSig::state::RestoredSlot result;
 
     if (! nolSig::state::encodeStateTree (tree, result.stateBlock) || result.stateBlock.getSize() > nolSig::state::maxSlotBlockBytes)

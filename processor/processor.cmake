@@ -4,4 +4,4 @@ file (GLOB_RECURSE VORNA_PROCESSOR_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_LI
 target_sources (VORNA PRIVATE ${VORNA_PROCESSOR_SOURCES})
 
 # The chain never reads floating-point exception flags; without them the compiler may vectorise the shaper loops.
-set_source_files_properties ("${CMAKE_CURRENT_LIST_DIR}/VornaAudioProcessorAudio.cpp" PROPERTIES COMPILE_OPTIONS -fno-trapping-math)
+set_source_files_properties ("${CMAKE_CURRENT_LIST_DIR}/dsp/SignalChain.cpp" PROPERTIES COMPILE_OPTIONS -fno-trapping-math)

@@ -16,19 +16,43 @@ class OutputLimiter
 public:
     OutputLimiter() = default;
 
-    float gainLeft = 1.0f;
-    float gainRight = 1.0f;
-    float gainLinked = 1.0f;
-    int mode = 0;
-    bool dualMonoActive = false;
-    bool active = false;
+    struct Gains
+    {
+        float left = 1.0f, right = 1.0f, linked = 1.0f;
+    };
 
     void prepare (int newMode, bool dualMono) noexcept
     {
-        gainLeft = gainRight = gainLinked = 1.0f;
+        reset();
         mode = newMode;
         dualMonoActive = dualMono;
         active = false;
+    }
+
+    void reset() noexcept { gainLeft = gainRight = gainLinked = 1.0f; }
+
+    // The mode (0 off, 1 safe, 2 aggro) the release ramp was last aimed for; true when it changed.
+    bool setMode (int newMode) noexcept
+    {
+        const bool changed = newMode != mode;
+        mode = newMode;
+        return changed;
+    }
+
+    int getMode() const noexcept { return mode; }
+
+    // Inactive, the limiter leaves samples and gains alone (its on weight has faded out).
+    void setActive (bool shouldBeActive) noexcept { active = shouldBeActive; }
+    bool isActive() const noexcept { return active; }
+
+    bool isDualMono() const noexcept { return dualMonoActive; }
+
+    Gains getGains() const noexcept { return { gainLeft, gainRight, gainLinked }; }
+    void setGains (Gains g) noexcept
+    {
+        gainLeft = g.left;
+        gainRight = g.right;
+        gainLinked = g.linked;
     }
 
     // Stereo channel-mode switch: the linked gain takes the smaller per-channel gain, the per-channel gains take
@@ -114,6 +138,13 @@ public:
     }
 
 private:
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    float gainLinked = 1.0f;
+    int mode = 0;
+    bool dualMonoActive = false;
+    bool active = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputLimiter)
 };
 } // namespace nolSig::dsp

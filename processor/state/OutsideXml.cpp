@@ -2,8 +2,6 @@
 
 namespace nolSig::text
 {
-namespace
-{
 bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
 {
     auto rest = text.trimStart();
@@ -20,7 +18,6 @@ bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
 
     return rest.contains ("<?");
 }
-} // namespace
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 {

@@ -11,4 +11,7 @@ namespace nolSig::text
 // instruction and skips it again, forever. VORNA's documents hold none after the XML declaration, so text
 // with one is refused before it is parsed. Null for that and for anything the parser refuses.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
+
+// The check alone, for text that the framework parses elsewhere (a properties file).
+bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
 } // namespace nolSig::text

@@ -1,17 +1,23 @@
 #pragma once
 
-#include "processor/VornaAudioProcessor.h"
+#include "processor/dsp/SignalChain.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <cmath>
+#include <limits>
 #include <vector>
 
-// Helpers shared by the signal chain tests: raw settings, a prepared processor and test signals.
+// Helpers shared by the signal chain tests: raw settings, a signal chain alone (no processor, no home folder, no
+// timers) and test signals.
 namespace chainTest
 {
-using RawSettings = std::array<float, VornaAudioProcessor::numParameters>;
+using RawSettings = std::array<float, 16>;
 
-// Index of each parameter in `rawParameterValues`.
+// Index of each parameter in a RawSettings.
 enum Raw
 {
     inputGain,
@@ -37,16 +43,62 @@ inline RawSettings defaults()
     return { 0.0f, 5.0f, 5.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20001.0f, 0.0f, 0.0f, 100.0f };
 }
 
-inline void applySettings (VornaAudioProcessor& p, const RawSettings& s)
+// The defaults with some values changed, as (index, value) pairs.
+inline RawSettings with (std::initializer_list<std::pair<int, float>> changes)
 {
-    for (size_t i = 0; i < s.size(); ++i)
-        p.rawParameterValues[i]->store (s[i]);
+    auto r = defaults();
+    for (auto [index, v] : changes)
+        r[(size_t) index] = v;
+    return r;
 }
 
-inline void prepare (VornaAudioProcessor& p, double rate, int blockSize, int channels = 2)
+inline nolSig::dsp::ChainSettings toChainSettings (const RawSettings& r, float driveScale = 7.5f, float biteScale = 2.5f)
 {
-    p.setPlayConfigDetails (channels, channels, rate, blockSize);
-    p.prepareToPlay (rate, blockSize);
+    nolSig::dsp::ChainSettings s;
+    s.inputGainDb = r[inputGain];
+    s.drive = r[drive];
+    s.tone = r[tone];
+    s.levelDb = r[level];
+    s.bite = r[bite];
+    s.vintageMode = r[mode];
+    s.outputGainDb = r[outputGain];
+    s.bypass = r[bypass];
+    s.limiterMode = r[limiter];
+    s.channelMode = r[channelMode];
+    s.filterPlacement = r[placement];
+    s.hpfHz = r[hpfHz];
+    s.lpfHz = r[lpfHz];
+    s.wetPolarity = r[polarity];
+    s.delayMs = r[delayMs];
+    s.mixPercent = r[globalMix];
+    s.driveSaturationScale = driveScale;
+    s.biteSaturationScale = biteScale;
+    return s;
+}
+
+// A chain driven as the processor drives it: the current settings handed over before every block.
+struct TestChain
+{
+    nolSig::dsp::SignalChain chain;
+    nolSig::dsp::ChainSettings settings;
+    double rate = 44100.0;
+
+    void process (float* const* channels, int numChannels, int numSamples)
+    {
+        chain.setSettings (settings);
+        chain.process (channels, numChannels, numSamples, rate);
+    }
+};
+
+inline void applySettings (TestChain& t, const RawSettings& s, float driveScale = 7.5f, float biteScale = 2.5f)
+{
+    t.settings = toChainSettings (s, driveScale, biteScale);
+}
+
+inline void prepare (TestChain& t, double rate, int blockSize)
+{
+    t.rate = rate;
+    t.chain.prepare (rate, blockSize, t.settings);
 }
 
 // Sine plus noise, different on each channel, with a few peaks above full scale.
@@ -72,18 +124,26 @@ inline std::vector<std::vector<float>> makeSignal (int channels, int length, dou
     return out;
 }
 
+inline constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float inf = std::numeric_limits<float>::infinity();
+
+// Every 97th sample from the 11th on made NaN, +inf or -inf in turn.
+inline void poison (std::vector<std::vector<float>>& signal)
+{
+    for (auto& ch : signal)
+        for (size_t i = 11; i < ch.size(); i += 97)
+            ch[i] = (i / 97) % 3 == 0 ? nan : ((i / 97) % 3 == 1 ? inf : -inf);
+}
+
 // Processes `signal` in place in host blocks of the given sizes, cycling through them.
-inline void processInBlocks (VornaAudioProcessor& p, std::vector<std::vector<float>>& signal, int start, int length,
+inline void processInBlocks (TestChain& t, std::vector<std::vector<float>>& signal, int start, int length,
                              const std::vector<int>& blockSizes, size_t& nextBlock)
 {
-    juce::MidiBuffer midi;
-
     for (int done = 0; done < length;)
     {
         const int n = std::min (blockSizes[nextBlock++ % blockSizes.size()], length - done);
         float* pointers[2] = { signal[0].data() + start + done, signal.size() > 1 ? signal[1].data() + start + done : nullptr };
-        juce::AudioBuffer<float> view (pointers, (int) signal.size(), n);
-        p.processBlock (view, midi);
+        t.process (pointers, (int) signal.size(), n);
         done += n;
     }
 }

@@ -132,30 +132,30 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
 {
     OutputLimiter limiter;
     limiter.prepare (1, false);
-    limiter.active = true;
+    limiter.setActive (true);
     const float c = limiterReleaseCoefficient (1, 44100.0f);
 
     float left = 2.0f, right = 0.0f;
     limiter.processSample (left, right, false, c, 1.0f, 1.0f);
-    EXPECT_NEAR (limiter.gainLeft, 0.49942470f, 1.0e-7f);
+    EXPECT_NEAR (limiter.getGains().left, 0.49942470f, 1.0e-7f);
     EXPECT_NEAR (left, 0.99884939f, 1.0e-7f);
 
-    const float g = limiter.gainLeft;
+    const float g = limiter.getGains().left;
     for (int n = 1; n <= 1000; ++n)
     {
         float quiet = 0.1f;
         limiter.processSample (quiet, right, false, c, 1.0f, 1.0f);
         if (n % 250 == 0)
-            EXPECT_NEAR (limiter.gainLeft, 1.0f - (1.0f - g) * std::pow (c, (float) n), 2.0e-5f) << n;
+            EXPECT_NEAR (limiter.getGains().left, 1.0f - (1.0f - g) * std::pow (c, (float) n), 2.0e-5f) << n;
     }
 
     // Inactive: nothing happens, and the end of the block restarts it from unity.
-    limiter.active = false;
+    limiter.setActive (false);
     float loud = 3.0f;
     limiter.processSample (loud, right, false, c, 1.0f, 1.0f);
     EXPECT_EQ (loud, 3.0f);
     limiter.endBlock();
-    EXPECT_EQ (limiter.gainLeft, 1.0f);
+    EXPECT_EQ (limiter.getGains().left, 1.0f);
 }
 
 TEST (OutputLimiter, LinkedAndDualMonoGainsAndTheirHandOver)
@@ -166,7 +166,7 @@ TEST (OutputLimiter, LinkedAndDualMonoGainsAndTheirHandOver)
     {
         OutputLimiter limiter;
         limiter.prepare (1, link > 0.5f);
-        limiter.active = true;
+        limiter.setActive (true);
         float left = 2.0f, right = 0.5f;
         limiter.processSample (left, right, true, c, link, 1.0f);
 
@@ -179,16 +179,15 @@ TEST (OutputLimiter, LinkedAndDualMonoGainsAndTheirHandOver)
 
     OutputLimiter limiter;
     limiter.prepare (1, false);
-    limiter.gainLinked = 0.6f;
+    limiter.setGains ({ 1.0f, 1.0f, 0.6f });
     limiter.handOver (true);
-    EXPECT_EQ (limiter.gainLeft, 0.6f);
-    EXPECT_EQ (limiter.gainRight, 0.6f);
+    EXPECT_EQ (limiter.getGains().left, 0.6f);
+    EXPECT_EQ (limiter.getGains().right, 0.6f);
 
-    limiter.gainLeft = 0.3f;
-    limiter.gainRight = std::numeric_limits<float>::quiet_NaN();
+    limiter.setGains ({ 0.3f, std::numeric_limits<float>::quiet_NaN(), 0.6f });
     limiter.handOver (false);
-    EXPECT_EQ (limiter.gainLinked, 0.3f);
-    EXPECT_EQ (limiter.gainRight, 1.0f);
+    EXPECT_EQ (limiter.getGains().linked, 0.3f);
+    EXPECT_EQ (limiter.getGains().right, 1.0f);
 }
 
 TEST (PhaseDelay, FractionalDelayInterpolatesLinearly)

@@ -1,6 +1,6 @@
 // Meter ballistics, the display scale and the idle fall, driven by an injected clock.
 
-#include "ChainTestSupport.h"
+#include "ProcessorChainSupport.h"
 #include "processor/dsp/MeterBallistics.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // What the chain must do, checked without the reference model: transparent settings, the exact phase shift, the
-// limiter's ceiling, non-finite input, the swap path, block splitting and preparation fallbacks.
+// limiter's ceiling, non-finite input, block splitting and recovery from overflow.
 
 #include "ChainTestSupport.h"
 #include "processor/dsp/GainCurves.h"
@@ -10,42 +10,24 @@ using namespace chainTest;
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
-
-RawSettings with (std::initializer_list<std::pair<int, float>> changes)
-{
-    auto r = defaults();
-    for (auto [index, v] : changes)
-        r[(size_t) index] = v;
-    return r;
-}
-
-// A processor prepared with the settings already in place, so no ramp moves.
+// A chain prepared with the settings already in place, so no ramp moves.
 struct Rig
 {
-    Rig (const RawSettings& s, double rate = 48000.0, int block = 256, int channels = 2)
+    Rig (const RawSettings& s, double rate = 48000.0, int block = 256)
     {
-        applySettings (processor, s);
-        prepare (processor, rate, block, channels);
+        applySettings (chain, s);
+        prepare (chain, rate, block);
     }
 
     std::vector<std::vector<float>> run (std::vector<std::vector<float>> signal, std::vector<int> blocks = { 256 })
     {
         size_t next = 0;
-        processInBlocks (processor, signal, 0, (int) signal[0].size(), blocks, next);
+        processInBlocks (chain, signal, 0, (int) signal[0].size(), blocks, next);
         return signal;
     }
 
-    VornaAudioProcessor processor;
+    TestChain chain;
 };
-
-void poison (std::vector<std::vector<float>>& signal)
-{
-    for (auto& ch : signal)
-        for (size_t i = 11; i < ch.size(); i += 97)
-            ch[i] = (i / 97) % 3 == 0 ? nan : ((i / 97) % 3 == 1 ? inf : -inf);
-}
 } // namespace
 
 TEST (SignalChain, BypassAndZeroMixGiveTheInputBackWithNonFiniteSamplesAsZero)
@@ -59,7 +41,7 @@ TEST (SignalChain, BypassAndZeroMixGiveTheInputBackWithNonFiniteSamplesAsZero)
     {
         for (int channels : { 1, 2 })
         {
-            Rig rig (s, 44100.0, 256, channels);
+            Rig rig (s, 44100.0, 256);
             auto input = makeSignal (channels, 4000, 44100.0);
             poison (input);
             const auto output = rig.run (input, { 256, 1000, 3 });
@@ -134,7 +116,7 @@ TEST (SignalChain, NonFiniteInputGivesFiniteOutputEverywhere)
             Rig rig (s, rate);
             auto input = makeSignal (2, 6000, rate);
             poison (input);
-            applySettings (rig.processor, s);
+            applySettings (rig.chain, s);
             const auto output = rig.run (input, { 256, 100 });
 
             for (const auto& ch : output)
@@ -154,7 +136,7 @@ TEST (SignalChain, FiltersNearNyquistStayStableAtLowRates)
             Rig rig (with ({ { hpfHz, 20000 }, { tone, 10 }, { placement, where } }), rate);
             auto input = makeSignal (2, (int) rate, rate);
             const auto output = rig.run (input);
-            applySettings (rig.processor, with ({ { tone, 10 }, { placement, where } }));
+            applySettings (rig.chain, with ({ { tone, 10 }, { placement, where } }));
             const auto after = rig.run (input);
 
             for (const auto* run : { &output, &after })
@@ -165,93 +147,26 @@ TEST (SignalChain, FiltersNearNyquistStayStableAtLowRates)
     }
 }
 
-TEST (SignalChain, SwapPathPassesAudioAndHoldsTheRamps)
+TEST (SignalChain, LongBlocksRunAsPreparedPiecesAndUnpreparedChainsGiveSilence)
 {
-    Rig rig (with ({ { inputGain, -6 }, { drive, 8 } }));
-    rig.processor.stateSwapActive.store (true);
-    applySettings (rig.processor, with ({ { inputGain, 6 }, { drive, 8 }, { globalMix, 0 } }));
-
-    auto input = makeSignal (2, 512, 48000.0);
-    input[0][5] = 0.9f;
-    poison (input);
-    const auto output = rig.run (input);
-
-    for (size_t c = 0; c < 2; ++c)
-        for (size_t i = 0; i < input[c].size(); ++i)
-            ASSERT_EQ (output[c][i], std::isfinite (input[c][i]) ? input[c][i] : 0.0f);
-
-    // The input meter shows the block scaled by the raw input gain (+6 dB) without any ramp.
-    float peakIn = 0.0f;
-    for (const auto& ch : input)
-        for (float v : ch)
-            if (std::isfinite (v))
-                peakIn = std::max (peakIn, std::abs (v));
-    EXPECT_NEAR (rig.processor.inputPeak.load(), peakIn * std::pow (10.0f, 0.3f), 1.0e-4f);
-
-    // After the swap the mix ramps from 100 % to 0 over 0.02 s instead of jumping.
-    rig.processor.stateSwapActive.store (false);
-    const auto afterSwap = rig.run (makeSignal (2, 2048, 48000.0, 3));
-    const auto dry = makeSignal (2, 2048, 48000.0, 3);
-    EXPECT_GT (std::abs (afterSwap[0][10] - dry[0][10]), 1.0e-3f);
-    for (size_t i = 960; i < 2048; ++i)
-        ASSERT_EQ (afterSwap[0][i], dry[0][i]);
-}
-
-TEST (SignalChain, LongBlocksAreSplitIntoPreparedPiecesWithOneMeterStepEach)
-{
-    VornaAudioProcessor processor;
-    int clockReads = 0;
-    processor.meterClock = [&clockReads] { ++clockReads; return 100.0; };
-    prepare (processor, 48000.0, 256);
-
-    auto signal = makeSignal (2, 1000, 48000.0);
-    auto whole = signal;
-    clockReads = 0;
-    size_t next = 0;
-    processInBlocks (processor, whole, 0, 1000, { 1000 }, next);
-    EXPECT_EQ (clockReads, 4);
-
-    VornaAudioProcessor pieces;
+    TestChain whole, pieces;
+    prepare (whole, 48000.0, 256);
     prepare (pieces, 48000.0, 256);
+    auto signal = makeSignal (2, 1000, 48000.0);
+    auto wholeSignal = signal;
+    size_t next = 0;
+    processInBlocks (whole, wholeSignal, 0, 1000, { 1000 }, next);
     next = 0;
     processInBlocks (pieces, signal, 0, 1000, { 256, 256, 256, 232 }, next);
-    EXPECT_EQ (whole, signal);
-}
+    EXPECT_EQ (wholeSignal, signal);
 
-TEST (SignalChain, UnpreparedOrEmptyBlocksAreSilenceAndBadPreparationFallsBack)
-{
-    VornaAudioProcessor processor;
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::MidiBuffer midi;
-    buffer.applyGain (0.0f);
-    buffer.setSample (0, 3, 0.5f);
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
-
-    processor.prepareToPlay (std::numeric_limits<double>::quiet_NaN(), 0);
-    EXPECT_EQ (processor.preparedBlockSize.load(), 64);
-
-    processor.releaseResources();
-    buffer.setSample (1, 7, 0.5f);
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
-}
-
-TEST (SignalChain, FourChannelBuffersLeaveTheExtraChannelsAlone)
-{
-    Rig rig (with ({ { drive, 9 } }));
-    juce::AudioBuffer<float> buffer (4, 256);
-    juce::MidiBuffer midi;
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i < 256; ++i)
-            buffer.setSample (c, i, 0.3f * std::sin (0.05f * (float) (i + c)));
-    juce::AudioBuffer<float> original (buffer);
-    rig.processor.processBlock (buffer, midi);
-
-    for (int c = 2; c < 4; ++c)
-        for (int i = 0; i < 256; ++i)
-            ASSERT_EQ (buffer.getSample (c, i), original.getSample (c, i));
-    EXPECT_GT (std::abs (buffer.getSample (0, 200) - original.getSample (0, 200)), 1.0e-3f);
+    TestChain unprepared;
+    auto block = makeSignal (2, 64, 48000.0);
+    next = 0;
+    processInBlocks (unprepared, block, 0, 64, { 64 }, next);
+    for (const auto& ch : block)
+        for (float v : ch)
+            ASSERT_EQ (v, 0.0f);
 }
 
 TEST (SignalChain, AnOverflowingBlockDoesNotPoisonLaterBlocks)
@@ -267,7 +182,7 @@ TEST (SignalChain, AnOverflowingBlockDoesNotPoisonLaterBlocks)
                 ch[i] = 3.0e38f;
         rig.run (hot);
 
-        applySettings (rig.processor, with ({ { inputGain, 0 }, { placement, placementValue }, { limiter, 1 }, { hpfHz, 150 }, { lpfHz, 5000 } }));
+        applySettings (rig.chain, with ({ { inputGain, 0 }, { placement, placementValue }, { limiter, 1 }, { hpfHz, 150 }, { lpfHz, 5000 } }));
         const auto after = rig.run (makeSignal (2, 9600, 48000.0));
 
         for (const auto& ch : after)

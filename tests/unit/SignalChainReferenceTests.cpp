@@ -20,12 +20,7 @@ struct ChainSetup
 
 std::vector<ChainSetup> setups()
 {
-    auto s = [] (std::initializer_list<std::pair<int, float>> changes) {
-        auto r = defaults();
-        for (auto [index, v] : changes)
-            r[(size_t) index] = v;
-        return r;
-    };
+    auto s = [] (std::initializer_list<std::pair<int, float>> changes) { return with (changes); };
 
     return {
         { "defaults", defaults() },
@@ -47,11 +42,9 @@ reference::Settings toReference (const ChainSetup& s)
     return r;
 }
 
-void applyTo (VornaAudioProcessor& p, const ChainSetup& s)
+void applyTo (TestChain& chain, const ChainSetup& s)
 {
-    applySettings (p, s.raw);
-    p.driveSaturationScale.store (s.driveScale);
-    p.biteSaturationScale.store (s.biteScale);
+    applySettings (chain, s.raw, s.driveScale, s.biteScale);
 }
 
 struct Mismatch
@@ -70,16 +63,16 @@ Mismatch compare (const ChainSetup& from, const ChainSetup& to, double rate, int
     auto produced = input;
     auto expected = input;
 
-    VornaAudioProcessor processor;
-    applyTo (processor, from);
-    prepare (processor, rate, prepared, channels);
+    TestChain chain;
+    applyTo (chain, from);
+    prepare (chain, rate, prepared);
     reference::ReferenceChain model;
     model.prepare (rate, prepared, toReference (from));
 
     size_t nextBlock = 0;
-    processInBlocks (processor, produced, 0, change, blocks, nextBlock);
-    applyTo (processor, to);
-    processInBlocks (processor, produced, change, length - change, blocks, nextBlock);
+    processInBlocks (chain, produced, 0, change, blocks, nextBlock);
+    applyTo (chain, to);
+    processInBlocks (chain, produced, change, length - change, blocks, nextBlock);
 
     // The model sees the same host blocks.
     nextBlock = 0;
@@ -153,7 +146,7 @@ TEST (SignalChainReference, MatchesTheModelInMono)
 TEST (SignalChainReference, EachParameterAloneMatchesTheModelBothWays)
 {
     // A far value for each raw parameter, in raw order.
-    const float far[VornaAudioProcessor::numParameters] = { 12, 10, 0, -12, 10, 1, 6, 1, 2, 1, 1, 120, 3000, 1, 6, 50 };
+    const float far[std::tuple_size_v<RawSettings>] = { 12, 10, 0, -12, 10, 1, 6, 1, 2, 1, 1, 120, 3000, 1, 6, 50 };
 
     for (size_t k = 0; k < std::size (far); ++k)
     {

@@ -1,0 +1,90 @@
+// Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
+// active: at rest, and with every setting moving between two values so that every ramp is in flight.
+
+#include "processor/dsp/SignalChain.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_core/juce_core.h>
+
+namespace
+{
+nolSig::dsp::ChainSettings allActive()
+{
+    nolSig::dsp::ChainSettings s;
+    s.inputGainDb = 3.0f;
+    s.drive = 6.0f;
+    s.tone = 4.0f;
+    s.levelDb = -2.0f;
+    s.bite = 7.0f;
+    s.outputGainDb = -1.0f;
+    s.limiterMode = 1.0f;
+    s.hpfHz = 120.0f;
+    s.lpfHz = 9000.0f;
+    s.delayMs = 2.5f;
+    s.mixPercent = 80.0f;
+    return s;
+}
+
+nolSig::dsp::ChainSettings allActiveOther()
+{
+    nolSig::dsp::ChainSettings s;
+    s.inputGainDb = -3.0f;
+    s.drive = 3.0f;
+    s.tone = 7.0f;
+    s.levelDb = 2.0f;
+    s.bite = 4.0f;
+    s.vintageMode = 1.0f;
+    s.outputGainDb = 1.0f;
+    s.limiterMode = 2.0f;
+    s.channelMode = 1.0f;
+    s.filterPlacement = 1.0f;
+    s.hpfHz = 300.0f;
+    s.lpfHz = 5000.0f;
+    s.wetPolarity = 1.0f;
+    s.delayMs = 4.0f;
+    s.mixPercent = 60.0f;
+    return s;
+}
+
+void runChain (benchmark::State& state, bool ramping)
+{
+    const double sampleRate = (double) state.range (0);
+    const int blockSize = (int) state.range (1);
+    const auto settings = allActive();
+    const auto other = allActiveOther();
+
+    nolSig::dsp::SignalChain chain;
+    chain.prepare (sampleRate, blockSize, settings);
+
+    // Noise at -12 dBFS, copied in before every block (the copy is part of the measured cost).
+    std::vector<float> source (2 * (size_t) blockSize), buffer (2 * (size_t) blockSize);
+    juce::Random random (1);
+    for (auto& v : source)
+        v = random.nextFloat() * 0.5f - 0.25f;
+
+    float* channels[2] = { buffer.data(), buffer.data() + blockSize };
+    bool flip = false;
+
+    for (auto _ : state)
+    {
+        std::copy (source.begin(), source.end(), buffer.begin());
+
+        if (ramping)
+            flip = ! flip;
+
+        chain.setSettings (flip ? other : settings);
+        benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
+        benchmark::ClobberMemory();
+    }
+
+    const double frames = (double) state.iterations() * blockSize;
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void signalChainAtRest (benchmark::State& state) { runChain (state, false); }
+void signalChainRamping (benchmark::State& state) { runChain (state, true); }
+} // namespace
+
+BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (signalChainRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);

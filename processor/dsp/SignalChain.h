@@ -1,0 +1,175 @@
+#pragma once
+
+#include "processor/dsp/BiquadStage.h"
+#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/OutputLimiter.h"
+#include "processor/dsp/PhaseDelay.h"
+#include "processor/dsp/UserFilterSection.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace nolSig::dsp
+{
+// What the chain is set from: the parameters' values in their own units, as the host last left them, and the
+// two saturation scales. A non-finite value stands for the parameter's default. Defaults as constructed.
+struct ChainSettings
+{
+    float inputGainDb = 0.0f;
+    float drive = 5.0f;
+    float tone = 5.0f;
+    float levelDb = 0.0f;
+    float bite = 5.0f;
+    float vintageMode = 0.0f;
+    float outputGainDb = 0.0f;
+    float bypass = 0.0f;
+    float limiterMode = 0.0f;     // 0 off, 1 safe, 2 aggro
+    float channelMode = 0.0f;     // 0 linked, 1 dual mono
+    float filterPlacement = 0.0f; // 0 before the pedal, 1 after
+    float hpfHz = 0.0f;
+    float lpfHz = 20001.0f;
+    float wetPolarity = 0.0f;
+    float delayMs = 0.0f;
+    float mixPercent = 100.0f;
+    float biteSaturationScale = 2.5f;
+    float driveSaturationScale = 7.5f;
+};
+
+// The whole signal path of one instance: input gain, user filters before or after the pedal, the pedal's
+// voicing, drive, bite and level, output gain, limiter, phase delay and polarity, dry/wet mix and bypass. Every
+// control follows its setting through a linear ramp; a block whose ramps have all settled runs on constants.
+// Audio thread: setSettings and process never allocate, lock or wait. prepare allocates.
+class SignalChain
+{
+public:
+    SignalChain() = default;
+
+    struct Peaks
+    {
+        float input = 0.0f, output = 0.0f;
+    };
+
+    // Rates below 8 kHz or not finite count as 44.1 kHz; a block size below 1 as 64. Every ramp starts at the
+    // settings' values, every filter and the delay line start silent.
+    void prepare (double sampleRate, int maximumBlockSize, const ChainSettings& settings);
+
+    // Clears the recursive state of every stage and the delay line; the ramps stay where they are.
+    void reset() noexcept;
+
+    // Read at the start of the next process call.
+    void setSettings (const ChainSettings& newSettings) noexcept { settings = newSettings; }
+
+    // Processes the first one or two channels in place and returns the block's peaks after the input gain and
+    // at the output (non-finite input counts as 0). Longer blocks than prepared run in pieces; an unprepared
+    // chain clears the block.
+    Peaks process (float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept;
+
+    int getMaximumBlockSize() const noexcept { return maxBlockSize; }
+
+    // What the chain makes of a rate and of the two saturation scales.
+    static double usableRate (double rate) noexcept;
+    static float usableBiteScale (float scale) noexcept;
+    static float usableDriveScale (float scale) noexcept;
+
+    // While a new state is applied: the input with non-finite samples as 0, unchanged otherwise; the input
+    // peak is measured after the input gain, the output peak on the passed samples.
+    static Peaks passThrough (float* const* channels, int numChannels, int numSamples, float inputGainDb) noexcept;
+
+    // While a cutoff ramps, the user filter coefficients follow it every this many samples.
+    static constexpr int userFilterCadence = 32;
+
+private:
+    // Every ramped control. The first numControls are handed to the stages per sample; the two cutoffs only
+    // drive the user filter coefficients.
+    enum Control
+    {
+        ctlInputGain,
+        ctlOutputGain,
+        ctlMix,
+        ctlBypass,
+        ctlLevel,
+        ctlDriveGain,
+        ctlDriveComp,
+        ctlBiteAmount,
+        ctlBiteDrive,
+        ctlBiteNorm,
+        ctlBiteMix,
+        ctlHpfOn,
+        ctlLpfOn,
+        ctlPlacement,
+        ctlLimiterOn,
+        ctlReleaseCoef,
+        ctlChannelLink,
+        ctlDelay,
+        ctlPolarity,
+        numControls,
+        ctlHpfCutoff = numControls,
+        ctlLpfCutoff,
+        numRamps
+    };
+
+    Peaks processPiece (float* const* channels, int numChannels, int numSamples, float rate) noexcept;
+    void setBlockTargets (int numChannels, float rate);
+    void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
+    void updateVoicingFilters (float sampleRate, bool force) noexcept;
+    bool anyRampMoving (int numChannels) const noexcept;
+    bool blockInputsChanged (int numChannels, float rate) noexcept;
+    template <int NumChannels, typename Controls>
+    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls,
+                   float& blockInputPeak, float& blockOutputPeak) noexcept;
+
+    template <typename Function>
+    void forEachVoicingStage (Function&& f)
+    {
+        for (auto* stage : { &modeHighPass, &midPeak, &topLowPass, &toneLowPass, &bitePresence })
+            f (*stage);
+    }
+
+    ChainSettings settings;
+    double preparedSampleRate = 44100.0;
+    int maxBlockSize = 0;
+
+    std::array<LinearRamp, numRamps> ramps;
+
+    UserFilterSection userFiltersPre, userFiltersPost;
+    TptFilter::Coefficients hpfCoefficients, lpfCoefficients;
+    float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
+    int filterUpdateCountdown = 0;
+
+    BiquadStage modeHighPass, midPeak, topLowPass, toneLowPass, bitePresence;
+    float voicingSampleRate = std::numeric_limits<float>::quiet_NaN();
+    float voicingTone = std::numeric_limits<float>::quiet_NaN();
+    bool voicingVintage = false;
+
+    // Conversion caches: NaN until the first block computes them.
+    static constexpr float unset = std::numeric_limits<float>::quiet_NaN();
+    float cachedInputDb = unset, cachedInputGain = 1.0f, cachedOutputDb = unset, cachedOutputGain = 1.0f;
+    float cachedLevelDb = unset, cachedLevelGain = 1.0f;
+    float cachedDrive = unset, cachedDriveScale = unset, cachedDriveGain = 1.0f, cachedDriveComp = 1.0f;
+    float cachedBite = unset, cachedBiteScale = unset;
+    float cachedBiteAmount = 0.0f, cachedBiteDrive = 1.0f, cachedBiteNorm = 1.0f, cachedBiteMix = 0.0f;
+
+    // What the last block's targets were set from (the settings' bits, rate, channels); while it stays the same
+    // and the ramps have settled, a block needs neither new targets nor a look at every ramp.
+    static constexpr size_t numSettingWords = sizeof (ChainSettings) / sizeof (float);
+    std::array<std::uint32_t, numSettingWords + 2> lastBlockInputs {};
+    bool blockInputsKnown = false;
+    bool rampsSettled = false;
+
+    OutputLimiter limiter;
+    PhaseDelay phaseDelay;
+    int maxDelaySamples = 0;
+
+    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
+    // sized in prepare.
+    std::vector<float> controlStorage;
+    std::vector<CoefficientSegment> coefficientSegments;
+    std::vector<float> dryStorage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SignalChain)
+};
+} // namespace nolSig::dsp

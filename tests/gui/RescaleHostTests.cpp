@@ -1,0 +1,504 @@
+#include "ui/editor/rescale/SizeTable.h"
+#include "ui/kit/Fonts.h"
+#include "AutomationTestSupport.h"
+#include "RescaleTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+// The scaling host in a real window under a virtual display, with a window that follows the editor's size
+// as a plug-in wrapper does. Run on 1280 x 800 and 1920 x 1200 screens.
+
+using Surface = nolRescale::Surface;
+
+namespace
+{
+juce::Rectangle<int> mainUserArea()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+}
+
+// The sizes that fit at host scale 1 on the screens the tests run on; empty for other screens.
+std::vector<int> sizesThatFitHere()
+{
+    const auto area = mainUserArea();
+
+    if (area.getWidth() == 1280 && area.getHeight() == 800)
+        return { 75, 100 };
+
+    if (area.getWidth() == 1920 && area.getHeight() == 1200)
+        return { 75, 100, 150, 200 };
+
+    return {};
+}
+
+#define SKIP_UNLESS_KNOWN_SCREEN()  \
+    if (sizesThatFitHere().empty()) \
+    GTEST_SKIP() << "screen " << mainUserArea().toString() << " is not one of the test screens"
+
+class RescaleHostTest : public testing::Test
+{
+protected:
+    void SetUp() override { vornaTest::removeInterfaceSizeFile(); }
+
+    void TearDown() override
+    {
+        window.reset();
+        vornaTest::runMessageLoop (20);
+        vornaTest::removeInterfaceSizeFile();
+    }
+
+    void open (bool hostFollows = true)
+    {
+        window = std::make_unique<vornaTest::HostWindow> (vornaTest::makeScalingEditor (processor, rowFont), hostFollows);
+        window->show();
+    }
+
+    nolRescale::Editor& editor() { return static_cast<nolRescale::Editor&> (window->getEditor()); }
+    Surface& surface() { return editor().getSurface(); }
+    juce::Component& content() { return *surface().getContent(); }
+
+    bool waitForConfirmed (int percent, int timeoutMs = 4000)
+    {
+        return vornaTest::runMessageLoopUntil (
+            [&] { return surface().getCurrentPercent() == percent && surface().getRequestedPercent() == 0; },
+            timeoutMs);
+    }
+
+    bool waitForMenuState (int state)
+    {
+        return vornaTest::runMessageLoopUntil ([&] { return surface().getMenuState() == state; }, 3000);
+    }
+
+    // A press and release through the window's peer, at a point of the component.
+    void click (juce::Component& component, juce::Point<int> point)
+    {
+        auto* peer = window->getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto pos = window->getLocalPoint (&component, point).toFloat();
+        const auto send = [&] (juce::ModifierKeys mods) {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        };
+
+        send ({});
+        send (juce::ModifierKeys::leftButtonModifier);
+        send ({});
+        vornaTest::runMessageLoop (20);
+    }
+
+    void clickButton() { click (surface().getResizeButton(), { 14, 14 }); }
+
+    bool openMenu()
+    {
+        clickButton();
+        return waitForMenuState (Surface::menuOpen);
+    }
+
+    juce::StringArray rowTexts()
+    {
+        juce::StringArray texts;
+
+        if (auto* menu = surface().getMenu())
+            for (auto& row : menu->rows)
+                texts.add (row->getButtonText());
+
+        return texts;
+    }
+
+    static juce::StringArray textsOf (const std::vector<int>& sizes)
+    {
+        juce::StringArray texts;
+
+        for (auto p : sizes)
+            texts.add (juce::String (p) + "%");
+
+        return texts;
+    }
+
+    // What the processor hands the scaling host.
+    juce::Font rowFont { getMontserratMediumFont (18.0f) };
+    vornaTest::TinyProcessor processor;
+    std::unique_ptr<vornaTest::HostWindow> window;
+};
+} // namespace
+
+TEST_F (RescaleHostTest, FirstStartOpensAtTheDesignSizeAndWritesNothing)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    EXPECT_EQ (editor().getWidth(), 512);
+    EXPECT_EQ (editor().getHeight(), 528);
+    EXPECT_EQ (surface().percentFromBounds(), 100);
+    vornaTest::runMessageLoop (500);
+    EXPECT_FALSE (surface().getSettings().getFile().exists());
+}
+
+TEST_F (RescaleHostTest, TheMenuOffersTheSizesThatFitThisScreen)
+{
+    SKIP_UNLESS_KNOWN_SCREEN();
+    const auto expected = sizesThatFitHere();
+
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+
+    for (auto p : nolRescale::sizeTable)
+        EXPECT_EQ (surface().fitsOnDisplay (p), std::find (expected.begin(), expected.end(), p) != expected.end()) << p;
+
+    ASSERT_TRUE (openMenu());
+    EXPECT_EQ (rowTexts(), textsOf (expected));
+
+    // 80 wide, one 32-pixel row per size, right edge 4 left of the button, bottom 8 above the editor's edge.
+    const int n = (int) expected.size();
+    auto* box = surface().getMenuBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getParentComponent(), &content());
+    EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (392, 528 - (n * 32 + 8) - 8, 80, n * 32 + 8));
+    EXPECT_EQ (surface().getMenu()->getBounds(), juce::Rectangle<int> (0, 0, 80, n * 32 + 8));
+    EXPECT_EQ (box->getAlpha(), 1.0f);
+    EXPECT_TRUE (box->isCurrentlyModal());
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& row = *surface().getMenu()->rows[(size_t) i];
+        EXPECT_EQ (row.getBounds(), juce::Rectangle<int> (0, 4 + 32 * i, 80, 32));
+        EXPECT_EQ (row.isCurrent, row.getPercent() == 100);
+        EXPECT_TRUE (row.isEnabled());
+        EXPECT_EQ (row.roundTop, i == 0);
+        EXPECT_EQ (row.roundBottom, i == n - 1);
+        EXPECT_EQ (row.font, rowFont);
+    }
+
+    EXPECT_TRUE (surface().getResizeButton().menuOpen);
+}
+
+TEST_F (RescaleHostTest, ChoosingASizeAsksTheHostAndSavesItOnceTheWindowFollowed)
+{
+    SKIP_UNLESS_KNOWN_SCREEN();
+    const int largest = sizesThatFitHere().back();
+    const int w = 512 * largest / 100, h = 528 * largest / 100;
+
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    ASSERT_TRUE (openMenu());
+
+    auto& row = *surface().getMenu()->rows.back();
+    ASSERT_EQ (row.getPercent(), largest);
+    click (row, { 40, 16 });
+
+    // The menu fades out; the host is asked at once.
+    EXPECT_EQ (surface().getMenuState(), Surface::menuClosing);
+    EXPECT_EQ (editor().getWidth(), w);
+    EXPECT_EQ (editor().getHeight(), h);
+    EXPECT_EQ (surface().getRequestedPercent(), largest);
+    EXPECT_FALSE (surface().getSettings().getFile().exists());
+
+    ASSERT_TRUE (waitForMenuState (Surface::menuClosed));
+    EXPECT_FALSE (surface().isMenuPresent());
+    ASSERT_TRUE (waitForConfirmed (largest));
+    EXPECT_EQ (window->getWidth(), w);
+    EXPECT_EQ (surface().getSettings().readPercent(), largest);
+
+    // The next editor opens at the saved size.
+    window.reset();
+    open();
+    EXPECT_EQ (editor().getWidth(), w);
+    EXPECT_TRUE (waitForConfirmed (largest));
+}
+
+TEST_F (RescaleHostTest, AHostThatKeepsItsWindowGetsTheConfirmedSizeBackAndNothingIsSaved)
+{
+    vornaTest::writeInterfaceSizeFile (75);
+    open (false);
+
+    // The window was made at the first size, so it matches.
+    ASSERT_TRUE (waitForConfirmed (75));
+
+    const auto start = juce::Time::getMillisecondCounter();
+    surface().applySize (100, true);
+    EXPECT_EQ (editor().getWidth(), 512);
+
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }, 4000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, Surface::requestTimeoutMs);
+    EXPECT_EQ (editor().getWidth(), 384);
+    EXPECT_EQ (editor().getHeight(), 396);
+    EXPECT_EQ (surface().getCurrentPercent(), 75);
+    EXPECT_EQ (surface().getSettings().readPercent(), 75);
+}
+
+TEST_F (RescaleHostTest, ASavedSizeThatDoesNotFitShrinksOnceShownAndKeepsTheFile)
+{
+    SKIP_UNLESS_KNOWN_SCREEN();
+    const auto fits = sizesThatFitHere();
+
+    if (fits.back() == 200)
+        GTEST_SKIP() << "every size fits this screen";
+
+    vornaTest::writeInterfaceSizeFile (150);
+    open();
+
+    // Not showing yet when it asked, so it asked for the saved size.
+    ASSERT_TRUE (waitForConfirmed (fits.back()));
+    EXPECT_EQ (editor().getWidth(), 512 * fits.back() / 100);
+    EXPECT_EQ (surface().getSettings().readPercent(), 150);
+}
+
+TEST_F (RescaleHostTest, MovingToADisplayWhereTheSizeNoLongerFitsShrinksIt)
+{
+    SKIP_UNLESS_KNOWN_SCREEN();
+    vornaTest::writeInterfaceSizeFile (100);
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+
+    // The host reports a display scale of 2.5: a 100 % editor would take 1280 x 1320 screen pixels.
+    editor().setScaleFactor (2.5f);
+    ASSERT_TRUE (waitForConfirmed (75));
+    EXPECT_EQ (editor().getWidth(), 384);
+    EXPECT_EQ (window->getWidth(), 960);
+    EXPECT_EQ (surface().getSettings().readPercent(), 100);
+
+    // Back on a display where the saved size fits, a new editor asks for it again.
+    window.reset();
+    open();
+    EXPECT_TRUE (waitForConfirmed (100));
+}
+
+TEST_F (RescaleHostTest, EscapeAClickOutsideAndTheButtonCloseTheMenuWithAFade)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+
+    const std::function<void()> closers[] = {
+        [&] { window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); },
+        [&] { click (content(), { 100, 100 }); },
+        [&] { clickButton(); },
+    };
+
+    for (size_t i = 0; i < std::size (closers); ++i)
+    {
+        ASSERT_TRUE (openMenu()) << i;
+        auto* box = surface().getMenuBox();
+        ASSERT_NE (box, nullptr);
+
+        closers[i]();
+        EXPECT_EQ (surface().getMenuState(), Surface::menuClosing) << i;
+        EXPECT_FALSE (surface().getResizeButton().menuOpen) << i;
+
+        // Still there, fading, and no longer taking clicks; gone after the fade.
+        vornaTest::runMessageLoop (100);
+        EXPECT_TRUE (surface().isMenuPresent()) << i;
+        EXPECT_GT (box->getAlpha(), 0.0f) << i;
+        EXPECT_LT (box->getAlpha(), 1.0f) << i;
+        ASSERT_TRUE (waitForMenuState (Surface::menuClosed)) << i;
+        EXPECT_FALSE (surface().isMenuPresent()) << i;
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << i;
+        EXPECT_EQ (surface().getRequestedPercent(), 0) << i;
+    }
+}
+
+TEST_F (RescaleHostTest, TheButtonDuringTheFadeOutReopensTheSameMenu)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    ASSERT_TRUE (openMenu());
+
+    auto* box = surface().getMenuBox();
+    auto* firstRow = surface().getMenu()->rows.front().get();
+
+    surface().closeSizeMenu();
+    vornaTest::runMessageLoop (60); // the posted close has run; the fade is under way
+    const auto alphaBefore = box->getAlpha();
+    EXPECT_LT (alphaBefore, 1.0f);
+    EXPECT_FALSE (box->isCurrentlyModal (false));
+
+    surface().showSizeMenu();
+    EXPECT_EQ (surface().getMenuState(), Surface::menuOpening);
+    EXPECT_EQ (surface().getMenuBox(), box);
+    EXPECT_EQ (surface().getMenu()->rows.front().get(), firstRow);
+    EXPECT_TRUE (box->isCurrentlyModal (false));
+    EXPECT_NEAR (box->getAlpha(), alphaBefore, 0.01f);
+    ASSERT_TRUE (waitForMenuState (Surface::menuOpen));
+    EXPECT_EQ (box->getAlpha(), 1.0f);
+
+    // Reopened before the posted close ran: it finds the state changed and leaves the box modal.
+    surface().closeSizeMenu();
+    surface().showSizeMenu();
+    vornaTest::runMessageLoop (50);
+    EXPECT_TRUE (box->isCurrentlyModal (false));
+    EXPECT_TRUE (waitForMenuState (Surface::menuOpen));
+}
+
+TEST_F (RescaleHostTest, TheMenuStaysShutWhileARequestIsPendingOrSomethingElseIsModal)
+{
+    open (false);
+    ASSERT_TRUE (waitForConfirmed (100));
+
+    surface().applySize (75, false); // this host will not follow
+    clickButton();
+    EXPECT_EQ (surface().getMenuState(), Surface::menuClosed);
+    EXPECT_FALSE (surface().isMenuPresent());
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }, 4000));
+
+    juce::Component dialog;
+    content().addAndMakeVisible (dialog);
+    dialog.setBounds (0, 0, 100, 100);
+    dialog.enterModalState (false);
+    surface().showSizeMenu();
+    EXPECT_FALSE (surface().isMenuPresent());
+    dialog.exitModalState (0);
+    content().removeChildComponent (&dialog);
+
+    EXPECT_TRUE (openMenu());
+}
+
+TEST_F (RescaleHostTest, ARowWhoseSizeNoLongerFitsOnlyClosesTheMenu)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    ASSERT_TRUE (openMenu());
+
+    auto& row = *surface().getMenu()->rows.front(); // 75 %
+    editor().setScaleFactor (4.0f);                 // now nothing fits
+    ASSERT_FALSE (surface().fitsOnDisplay (75));
+
+    row.onClick();
+    EXPECT_EQ (surface().getMenuState(), Surface::menuClosing);
+    EXPECT_EQ (surface().getRequestedPercent(), 0);
+    editor().setScaleFactor (1.0f);
+}
+
+TEST_F (RescaleHostTest, NothingFittingOffersOneDisabledSmallestSize)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    editor().setScaleFactor (4.0f);
+    surface().showSizeMenu();
+
+    ASSERT_TRUE (surface().isMenuPresent());
+    EXPECT_EQ (rowTexts(), juce::StringArray ("75%"));
+    EXPECT_FALSE (surface().getMenu()->rows.front()->isEnabled());
+    surface().dismissSizeMenu();
+}
+
+TEST_F (RescaleHostTest, TheRealEditorResizingItselfDismissesTheMenuAndAsksAgain)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    ASSERT_TRUE (openMenu());
+
+    content().setSize (600, 400);
+    EXPECT_FALSE (surface().isMenuPresent());
+    EXPECT_EQ (surface().getMenuState(), Surface::menuClosed);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    EXPECT_EQ (editor().getWidth(), 600);
+    EXPECT_TRUE (waitForConfirmed (100));
+}
+
+TEST_F (RescaleHostTest, AnEditorThatRestacksItsLayersCanPutTheMenuBackInFront)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    ASSERT_TRUE (openMenu());
+
+    juce::Component overlay;
+    content().addAndMakeVisible (overlay);
+    overlay.toFront (false);
+    EXPECT_NE (content().getChildren().getLast(), surface().getMenuBox());
+
+    nolRescale::SizeMenuBox::bringToFrontIn (content());
+    EXPECT_EQ (content().getChildren().getLast(), surface().getMenuBox());
+    content().removeChildComponent (&overlay);
+}
+
+TEST_F (RescaleHostTest, ClosingTheEditorWithTheMenuOpenLeavesNothingBehind)
+{
+    open();
+    ASSERT_TRUE (waitForConfirmed (100));
+    ASSERT_TRUE (openMenu());
+    surface().closeSizeMenu(); // a close message is in flight
+
+    window.reset();
+    vornaTest::runMessageLoop (100);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
+TEST_F (RescaleHostTest, AnAutomationClickThroughTheWindowReachesTheHostsQuestion)
+{
+    std::unique_ptr<vornaTest::TinyProcessor> aaxProcessor;
+
+    {
+        vornaTest::ScopedWrapperType wrapper (juce::AudioProcessor::wrapperType_AAX);
+        aaxProcessor = std::make_unique<vornaTest::TinyProcessor>();
+    }
+
+    auto inner = std::make_unique<vornaTest::ControlsEditor> (*aaxProcessor, aaxProcessor->state);
+    auto* controls = inner.get();
+    nolSig::platform::PhysicalKeyState keys;
+    controls->setKeyStateSource ([&] { return keys; });
+
+    window = std::make_unique<vornaTest::HostWindow> (
+        std::make_unique<nolRescale::Editor> (*aaxProcessor, std::move (inner), "VORNA", rowFont));
+    window->show();
+    ASSERT_TRUE (waitForConfirmed (100));
+
+    const auto gain = aaxProcessor->state.getParameter ("gain");
+    const auto before = gain->getValue();
+    auto& shield = *controls->getGestureShield();
+
+    // A plain click reaches the knob.
+    keys = vornaTest::keys (false, false, true);
+    click (controls->knob, { 50, 80 });
+    EXPECT_EQ (editor().getControlParameterIndex (shield), -1);
+
+    // Ctrl+Windows: the shield takes it and the host's question finds the knob's parameter.
+    keys = vornaTest::keys (true, true, true);
+    click (controls->knob, { 50, 80 });
+    EXPECT_EQ (editor().getControlParameterIndex (shield), gain->getParameterIndex());
+    EXPECT_EQ (gain->getValue(), before);
+
+    // With the size menu open nothing is claimed.
+    keys = {};
+    ASSERT_TRUE (openMenu());
+    keys = vornaTest::keys (true, true, true);
+    EXPECT_FALSE (shield.hitTest (50, 80));
+}
+
+TEST_F (RescaleHostTest, PicturesOfTheHostWithItsMenuOpen)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("VORNA_PICTURES_DIR", {});
+
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set VORNA_PICTURES_DIR to write the pictures";
+
+    for (int percent : { 75, 100, 150, 200 })
+    {
+        vornaTest::writeInterfaceSizeFile (percent);
+        open();
+
+        if (! waitForConfirmed (percent, 2000))
+        {
+            window.reset();
+            continue; // does not fit this screen
+        }
+
+        ASSERT_TRUE (openMenu());
+
+        // Hover the current row, as a user pointing at it sees it.
+        for (auto& row : surface().getMenu()->rows)
+            if (row->isCurrent)
+                static_cast<juce::Component&> (*row).mouseEnter (vornaTest::makeMouseEvent (*row, { 40, 16 }, {}));
+
+        static_cast<juce::Component&> (surface().getResizeButton())
+            .mouseEnter (vornaTest::makeMouseEvent (surface().getResizeButton(), { 14, 14 }, {}));
+        vornaTest::runMessageLoop (400);
+
+        const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        const auto file = juce::File (folder).getChildFile ("size-menu-" + juce::String (percent) + ".png");
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        window.reset();
+    }
+}

@@ -1,0 +1,102 @@
+#include "InterfaceSizeSettings.h"
+
+#include "SizeTable.h"
+#include "processor/platform/Platform.h"
+#include "processor/state/OutsideXml.h"
+#include "processor/state/Utf8Text.h"
+
+namespace nolRescale
+{
+namespace
+{
+// Far above what the file ever holds.
+constexpr size_t maxSettingsBytes = 64 * 1024;
+
+// The framework's properties reader trusts the file: it parses any bytes as text, loads a DTD's external
+// entities, takes anything else for its binary format and never returns from a processing instruction
+// inside an element. Only a small regular file of valid UTF-8 that starts as XML and declares no DTD and no
+// such instruction is handed to it.
+bool isSafeToLoad (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! nolSig::platform::readRegularFile (file, maxSettingsBytes, bytes))
+        return false;
+
+    juce::String text;
+
+    if (! nolSig::text::textFromUtf8 (bytes.getData(), bytes.getSize(), text))
+        return false;
+
+    return text.trimStart().startsWithChar ('<') && ! text.containsIgnoreCase ("<!DOCTYPE") && ! nolSig::text::hasProcessingInstructionAfterDeclaration (text);
+}
+
+int parsePercent (const juce::String& value)
+{
+    const auto text = value.trim();
+
+    if (text.isEmpty() || text.length() > 3 || ! text.containsOnly ("0123456789"))
+        return defaultSize;
+
+    const auto percent = text.getIntValue();
+    return isTableSize (percent) ? percent : defaultSize;
+}
+} // namespace
+
+InterfaceSizeSettings::InterfaceSizeSettings (juce::String settingsName)
+    : name (std::move (settingsName))
+{
+}
+
+juce::PropertiesFile::Options InterfaceSizeSettings::getOptions() const
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = name;
+    options.filenameSuffix = "settings";
+    options.folderName = "nolSig";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+juce::File InterfaceSizeSettings::getFile() const
+{
+    // The framework's default location differs per platform from the folder the presets live in.
+    const auto options = getOptions();
+    return nolSig::platform::getUserApplicationDataDirectory()
+        .getChildFile (options.folderName)
+        .getChildFile (options.applicationName + "." + options.filenameSuffix);
+}
+
+int InterfaceSizeSettings::readPercent() const
+{
+    const auto file = getFile();
+
+    if (! isSafeToLoad (file))
+        return defaultSize;
+
+    juce::PropertiesFile properties (file, getOptions());
+    return parsePercent (properties.getValue (percentKey));
+}
+
+bool InterfaceSizeSettings::writePercent (int percent) const
+{
+    const auto file = getFile();
+
+    if (file.exists() && ! isSafeToLoad (file))
+    {
+        // It reads as the default size anyway; a folder in its place is left alone.
+        if (file.isDirectory() || ! file.deleteFile())
+            return false;
+    }
+
+    juce::PropertiesFile properties (file, getOptions());
+    properties.setValue (percentKey, percent);
+    return properties.saveIfNeeded();
+}
+} // namespace nolRescale

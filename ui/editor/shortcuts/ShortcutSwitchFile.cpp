@@ -1,0 +1,77 @@
+#include "ShortcutSwitchFile.h"
+
+#include "processor/platform/Platform.h"
+#include "processor/presets/SafeFileWrite.h"
+
+namespace nolUiShortcuts
+{
+namespace
+{
+// One more than a valid file, so that a longer one is told apart without reading it all.
+constexpr size_t maxSwitchBytes = 3;
+
+int stateFor (bool enabled) noexcept
+{
+    return (enabled ? 1 : 0) + 2;
+}
+} // namespace
+
+juce::File getShortcutsSettingsFile (const juce::String& productName)
+{
+    // Beside the interface-size settings; the framework's own default location differs per platform.
+    return nolSig::platform::getUserApplicationDataDirectory()
+        .getChildFile ("nolSig")
+        .getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
+}
+
+std::optional<bool> parseShortcutsSwitch (const void* data, size_t size)
+{
+    if (data == nullptr || size != 2)
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (bytes[1] != '\n' || (bytes[0] != '0' && bytes[0] != '1'))
+        return std::nullopt;
+
+    return bytes[0] == '1';
+}
+
+bool readShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFile)
+{
+    juce::MemoryBlock bytes;
+
+    // Never blocks on a FIFO or reads a whole large file: anything beyond three bytes is invalid anyway.
+    if (state == nullptr || ! nolSig::platform::readRegularFile (switchFile, maxSwitchBytes, bytes))
+        return false;
+
+    const auto enabled = parseShortcutsSwitch (bytes.getData(), bytes.getSize());
+
+    if (! enabled.has_value())
+        return false;
+
+    state->store (stateFor (*enabled));
+    return true;
+}
+
+bool readShortcutsEnabled (std::atomic<int>* state, const juce::String& productName)
+{
+    return readShortcutsEnabled (state, getShortcutsSettingsFile (productName));
+}
+
+bool writeShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFile, bool enabled)
+{
+    if (state != nullptr)
+        state->store (stateFor (enabled));
+
+    if (switchFile.getFullPathName().isEmpty() || ! switchFile.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    const char bytes[] = { enabled ? '1' : '0', '\n' };
+    const auto result = nolSig::presets::writeViaTemporaryFile (switchFile, 0, [&] (juce::OutputStream& out) {
+        out.write (bytes, sizeof (bytes));
+    });
+
+    return result == nolSig::presets::TemporaryWriteResult::ok;
+}
+} // namespace nolUiShortcuts
