@@ -1,28 +1,11 @@
 #include "processor/VornaAudioProcessor.h"
 
-#include "processor/params/ParameterIds.h"
 #include "processor/params/ParameterLayout.h"
 
 namespace
 {
 constexpr int pollerIntervalMs = 16;
 constexpr int processorTimerIntervalMs = 16;
-
-// Order of `rawParameterValues`.
-constexpr std::array<const char*, VornaAudioProcessor::numParameters> rawParameterOrder {
-    nolSig::ParamIds::inputGain, nolSig::ParamIds::vornaDrive, nolSig::ParamIds::vornaTone, nolSig::ParamIds::vornaLevel,
-    nolSig::ParamIds::vornaBite, nolSig::ParamIds::vornaMode, nolSig::ParamIds::outputGain, nolSig::ParamIds::bypassOn,
-    nolSig::ParamIds::limiterButton, nolSig::ParamIds::channelMode, nolSig::ParamIds::filterButton, nolSig::ParamIds::hpfHz,
-    nolSig::ParamIds::lpfHz, nolSig::ParamIds::wetPolarity, nolSig::ParamIds::msDelayForPhase, nolSig::ParamIds::globalMix
-};
-
-// The slot parameters: every parameter but bypass, in the order of slot baselines.
-constexpr std::array<const char*, VornaAudioProcessor::numSlotParameters> slotParameterOrder {
-    nolSig::ParamIds::inputGain, nolSig::ParamIds::outputGain, nolSig::ParamIds::vornaDrive, nolSig::ParamIds::vornaLevel,
-    nolSig::ParamIds::vornaTone, nolSig::ParamIds::vornaBite, nolSig::ParamIds::vornaMode, nolSig::ParamIds::limiterButton,
-    nolSig::ParamIds::filterButton, nolSig::ParamIds::hpfHz, nolSig::ParamIds::lpfHz, nolSig::ParamIds::wetPolarity,
-    nolSig::ParamIds::msDelayForPhase, nolSig::ParamIds::globalMix, nolSig::ParamIds::channelMode
-};
 
 // Sets the flag on every way out of the scope, exceptions included.
 template <typename Action>
@@ -42,29 +25,24 @@ VornaAudioProcessor::VornaAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , parameterState (*this, nullptr, "VORNAParamsV1", nolSig::params::createParameterLayout())
     , poller ([this] { handleAsyncUpdate(); })
+    , slotBank (parameterState, [this] { requestUiRefresh(); })
+    , hostState (slotBank, parameterState, shortcuts)
 {
     parameterState.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
-    cacheParameterPointers();
+    for (size_t i = 0; i < nolSig::params::rawParameterOrder.size(); ++i)
+        rawParameterValues[i] = parameterState.getRawParameterValue (nolSig::params::rawParameterOrder[i]);
 
-    for (size_t i = 0; i < slotParameterOrder.size(); ++i)
-    {
-        slotParameterIds[i] = slotParameterOrder[i];
-        slotParameters[i] = parameterState.getParameter (slotParameterIds[i]);
-
-        if (slotParameters[i] != nullptr)
-            parameterState.addParameterListener (slotParameterIds[i], this);
-    }
+    for (const auto& id : slotBank.getSlotParameterIds())
+        if (parameterState.getParameter (id) != nullptr)
+            parameterState.addParameterListener (id, this);
 
     presetStore = std::make_unique<nolSig::presets::PresetStore> (
-        parameterState, "nolSig", "VORNA", &stateSwapActive,
-        &suppressParameterTracking,
-        [this] (const juce::String& tag) { onPresetLoaded (tag); },
-        juce::File(), &slotOperationMutex);
+        parameterState, "nolSig", "VORNA", &slotBank, [this] (const juce::String& tag) { onPresetLoaded (tag); });
     presetStore->loadDefaultPreset();
 
-    lastDecayTime = meterClock();
-    lastBlockTime.store (lastDecayTime);
+    lastDecayTime.store (meterClock());
+    lastBlockTime.store (lastDecayTime.load());
 
     poller.startTimer (pollerIntervalMs);
     startTimer (processorTimerIntervalMs);
@@ -76,17 +54,11 @@ VornaAudioProcessor::~VornaAudioProcessor()
     poller.pending.store (false);
     cancelPendingUpdate();
 
-    for (const auto& id : slotParameterIds)
+    for (const auto& id : slotBank.getSlotParameterIds())
         if (id.isNotEmpty())
             parameterState.removeParameterListener (id, this);
 
     stopTimer();
-}
-
-void VornaAudioProcessor::cacheParameterPointers()
-{
-    for (size_t i = 0; i < rawParameterOrder.size(); ++i)
-        rawParameterValues[i] = parameterState.getRawParameterValue (rawParameterOrder[i]);
 }
 
 //==============================================================================
@@ -133,7 +105,7 @@ void VornaAudioProcessor::releaseResources()
 void VornaAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
     ScopeExit guard { [this] { requestDirtyRecompute(); } };
-    trackParameterEdit (parameterID);
+    slotBank.trackParameterEdit (parameterID);
 }
 
 void VornaAudioProcessor::requestDirtyRecompute() noexcept
@@ -150,20 +122,31 @@ void VornaAudioProcessor::requestUiRefresh() noexcept
 
 void VornaAudioProcessor::onPresetLoaded (const juce::String& tag)
 {
-    setSlotPresetTag (activeSlot(), tag);
-    captureSlotBaseline (activeSlot());
+    slotBank.setSlotPresetTag (slotBank.getActiveSlot(), tag);
+    slotBank.captureSlotBaseline (slotBank.getActiveSlot());
     requestUiRefresh();
 }
 
 void VornaAudioProcessor::handleAsyncUpdate()
 {
     if (dirtyRecomputePending.exchange (false))
-        recomputeSlotDirty (activeSlot());
+        slotBank.recomputeSlotDirty (slotBank.getActiveSlot());
 
     if (! uiRefreshPending.exchange (false))
         return;
 
     sendChangeMessage();
+}
+
+//==============================================================================
+void VornaAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    hostState.write (destData);
+}
+
+void VornaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    hostState.read (data, sizeInBytes);
 }
 
 //==============================================================================

@@ -7,29 +7,7 @@
 
 using namespace nolSig;
 
-namespace
-{
-// Indexes into `rawParameterValues`.
-enum RawParameter
-{
-    rawInputGain,
-    rawDrive,
-    rawTone,
-    rawLevel,
-    rawBite,
-    rawMode,
-    rawOutputGain,
-    rawBypass,
-    rawLimiter,
-    rawChannelMode,
-    rawFilterPlacement,
-    rawHpfHz,
-    rawLpfHz,
-    rawWetPolarity,
-    rawDelayMs,
-    rawGlobalMix
-};
-} // namespace
+namespace raw = params::raw;
 
 //==============================================================================
 float VornaAudioProcessor::getBiteSaturationScale() const noexcept
@@ -56,22 +34,22 @@ dsp::ChainSettings VornaAudioProcessor::readChainSettings() const noexcept
     };
 
     dsp::ChainSettings s;
-    s.inputGainDb = read (rawInputGain);
-    s.drive = read (rawDrive);
-    s.tone = read (rawTone);
-    s.levelDb = read (rawLevel);
-    s.bite = read (rawBite);
-    s.vintageMode = read (rawMode);
-    s.outputGainDb = read (rawOutputGain);
-    s.bypass = read (rawBypass);
-    s.limiterMode = read (rawLimiter);
-    s.channelMode = read (rawChannelMode);
-    s.filterPlacement = read (rawFilterPlacement);
-    s.hpfHz = read (rawHpfHz);
-    s.lpfHz = read (rawLpfHz);
-    s.wetPolarity = read (rawWetPolarity);
-    s.delayMs = read (rawDelayMs);
-    s.mixPercent = read (rawGlobalMix);
+    s.inputGainDb = read (raw::inputGain);
+    s.drive = read (raw::drive);
+    s.tone = read (raw::tone);
+    s.levelDb = read (raw::level);
+    s.bite = read (raw::bite);
+    s.vintageMode = read (raw::mode);
+    s.outputGainDb = read (raw::outputGain);
+    s.bypass = read (raw::bypass);
+    s.limiterMode = read (raw::limiter);
+    s.channelMode = read (raw::channelMode);
+    s.filterPlacement = read (raw::placement);
+    s.hpfHz = read (raw::hpfHz);
+    s.lpfHz = read (raw::lpfHz);
+    s.wetPolarity = read (raw::polarity);
+    s.delayMs = read (raw::delayMs);
+    s.mixPercent = read (raw::globalMix);
     s.biteSaturationScale = biteSaturationScale.load (std::memory_order_relaxed);
     s.driveSaturationScale = driveSaturationScale.load (std::memory_order_relaxed);
     return s;
@@ -82,14 +60,15 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     preparedBlockSize.store (0);
 
-    seedSlotBlocksIfNeeded();
+    slotBank.seedSlotBlocksIfNeeded();
 
     inputMeterPosition.store (0.0f);
     outputMeterPosition.store (0.0f);
     inputPeak.store (0.0f);
     outputPeak.store (0.0f);
-    lastDecayTime = now();
-    lastBlockTime.store (lastDecayTime);
+    const double t = now();
+    lastDecayTime.store (t);
+    lastBlockTime.store (t);
 
     chain.prepare (sampleRate, samplesPerBlock, readChainSettings());
     preparedBlockSize.store (chain.getMaximumBlockSize());
@@ -142,9 +121,9 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
     float* const* channels = buffer.getArrayOfWritePointers();
 
     // While a state is applied, audio passes through untreated.
-    if (stateSwapActive.load())
+    if (slotBank.isStateSwapActive())
     {
-        const auto* input = rawParameterValues[rawInputGain];
+        const auto* input = rawParameterValues[raw::inputGain];
         const float inputDb = input != nullptr ? input->load() : 0.0f;
         finishBlock (rate, n, dsp::SignalChain::passThrough (channels, numChannels, n, inputDb));
         return;
@@ -171,14 +150,12 @@ void VornaAudioProcessor::decayMetersWhenIdle()
     if (idle >= 0.2)
         transportActive.store (false, std::memory_order_relaxed);
 
-    if (idle < 0.05)
-    {
-        lastDecayTime = t;
-        return;
-    }
+    const double previous = lastDecayTime.exchange (t);
 
-    const double dt = lastDecayTime > 0.0 ? t - lastDecayTime : 1.0 / 60.0;
-    lastDecayTime = t;
+    if (idle < 0.05)
+        return;
+
+    const double dt = previous > 0.0 ? t - previous : 1.0 / 60.0;
     const float g = dsp::MeterBallistics::idleDecayFactor (dt);
     const float in = inputPeak.load (std::memory_order_relaxed) * g;
     const float out = outputPeak.load (std::memory_order_relaxed) * g;

@@ -73,16 +73,12 @@ PresetSaveResult failure (int code, const char* message)
 PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
                           const juce::String& makerFolderName,
                           const juce::String& productFolderName,
-                          std::atomic<bool>* stateSwapFlag,
-                          std::atomic<bool>* suppressTrackingFlag,
+                          state::LiveStateGate* liveStateGate,
                           PresetLoadedCallback presetLoadedCallback,
-                          const juce::File& applicationDataFolder,
-                          std::recursive_mutex* stateMutex)
+                          const juce::File& applicationDataFolder)
     : parameterState (state)
-    , stateSwapActive (stateSwapFlag)
-    , suppressParameterTracking (suppressTrackingFlag)
+    , gate (liveStateGate)
     , onPresetLoaded (std::move (presetLoadedCallback))
-    , stateOperationMutex (stateMutex)
     , rootDir (presetRootFor (applicationDataFolder, makerFolderName, productFolderName))
     , factoryDir (rootDir.getChildFile (factoryFolderName))
     , userDir (rootDir.getChildFile (userFolderName))
@@ -235,10 +231,10 @@ juce::String PresetStore::getTagForFile (const juce::File& file) const
 //==============================================================================
 std::unique_lock<std::recursive_mutex> PresetStore::lockStateOperations() const
 {
-    if (stateOperationMutex == nullptr)
+    if (gate == nullptr)
         return {};
 
-    return std::unique_lock<std::recursive_mutex> (*stateOperationMutex);
+    return std::unique_lock<std::recursive_mutex> (gate->getOperationMutex());
 }
 
 bool PresetStore::loadPresetFile (const juce::File& file)
@@ -270,7 +266,8 @@ bool PresetStore::loadPresetFile (const juce::File& file)
     removeNonPresetProperties (tree);
 
     {
-        const state::StateSwapGuard swapping (stateSwapActive, suppressParameterTracking);
+        const state::StateSwapGuard swapping (gate != nullptr ? &gate->getStateSwapFlag() : nullptr,
+                                              gate != nullptr ? &gate->getSuppressTrackingFlag() : nullptr);
 
         if (auto* bypass = parameterState.getParameter (nolSig::ParamIds::bypassOn))
             nolSig::tree::setParamValue (tree, nolSig::ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/presets/PresetSaveResult.h"
+#include "processor/state/LiveStateGate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,17 +22,16 @@ class PresetStore
 public:
     using PresetLoadedCallback = std::function<void (const juce::String& tag)>;
 
-    // applicationDataFolder: the per-user application-data folder; tests pass a temporary one, an
-    // unset file means the platform's. stateOperationMutex, when given, is held while a preset is read
-    // from or written into the live state, so that host state calls on other threads never see half of it.
+    // liveStateGate, when given, is the owner of the live state: its mutex is held while a preset is read from or
+    // written into the live state, so that host state calls on other threads never see half of it, and its swap
+    // flags are raised while a preset replaces it. applicationDataFolder: the per-user application-data folder;
+    // tests pass a temporary one, an unset file means the platform's.
     PresetStore (juce::AudioProcessorValueTreeState& parameterState,
                  const juce::String& makerFolderName,
                  const juce::String& productFolderName,
-                 std::atomic<bool>* stateSwapActive,
-                 std::atomic<bool>* suppressParameterTracking,
+                 state::LiveStateGate* liveStateGate,
                  PresetLoadedCallback onPresetLoaded,
-                 const juce::File& applicationDataFolder = {},
-                 std::recursive_mutex* stateOperationMutex = nullptr);
+                 const juce::File& applicationDataFolder = {});
 
     ~PresetStore();
 
@@ -64,10 +64,8 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState& parameterState;
-    std::atomic<bool>* stateSwapActive;
-    std::atomic<bool>* suppressParameterTracking;
+    state::LiveStateGate* gate;
     PresetLoadedCallback onPresetLoaded;
-    std::recursive_mutex* stateOperationMutex;
 
     std::unique_lock<std::recursive_mutex> lockStateOperations() const;
 

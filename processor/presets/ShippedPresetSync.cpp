@@ -18,11 +18,6 @@ namespace
 // Far above any real manifest; a bigger one is not ours and counts as unreadable.
 constexpr size_t maxManifestBytes = 1 << 20;
 
-const char* const shippedFileNames[] = {
-    "Classic OD.nol", "Default.nol", "Grind-y Bass.nol", "Heat.nol", "Kick Attack.nol",
-    "Midnight Sauce.nol", "Old Radio FX.nol", "Solo Sizzler.nol", "Velvet Grind.nol", "Vintage Overheads.nol"
-};
-
 struct EmbeddedBytes
 {
     const char* data = nullptr;
@@ -77,11 +72,20 @@ struct FailureFlagPublisher
 };
 } // namespace
 
+// The one list of shipped presets is the resource table (resources/resources.cmake): every ".nol" in it, in name
+// order.
 std::vector<ShippedPreset> shippedPresetList()
 {
+    juce::StringArray names;
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        if (juce::String (BinaryData::sourceFilenameList[i]).endsWith (".nol"))
+            names.add (BinaryData::sourceFilenameList[i]);
+
+    names.sort (false);
     std::vector<ShippedPreset> list;
 
-    for (const auto* name : shippedFileNames)
+    for (const auto& name : names)
         list.push_back ({ name, juce::String (factoryFolderName) + "/" + name });
 
     return list;

@@ -245,3 +245,29 @@ TEST (ShadowCache, SoftShadowIsItsColourThroughTheBlurredAlpha)
     EXPECT_LE (worst, 2);
     EXPECT_LT (drawn.getPixelAt (80, 60).getRed(), background.getRed()); // it does darken
 }
+
+// A scaled context (an editor at 200 %) gets shadows rendered at its pixel size, drawn without resampling.
+TEST (ShadowCache, ScaledContextsGetShadowsAtTheirPixelSize)
+{
+    auto& cache = getSharedShadowImageCache();
+    cache.clear();
+
+    const auto style = getDefaultGlassPanelStyle();
+    juce::Image image (juce::Image::ARGB, 240, 200, true);
+
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        drawGlassPanel (g, { 10.0f, 10.0f, 100.0f, 80.0f }, style);
+    }
+
+    EXPECT_EQ (cache.size(), 2u);
+    EXPECT_TRUE (cache.contains (ShadowImageCache::makeKey (232, 192, 36.0f, style.shadow1.colour, 104)));
+    EXPECT_TRUE (cache.contains (ShadowImageCache::makeKey (216, 176, 36.0f, style.shadow2.colour, 64)));
+
+    // The panel covers the same area as at 1x, twice as large.
+    EXPECT_EQ (image.getPixelAt (19, 100).getAlpha(), 0);
+    EXPECT_GT (image.getPixelAt (21, 100).getAlpha(), 0);
+    EXPECT_GT (image.getPixelAt (218, 100).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (221, 100).getAlpha(), 0);
+}

@@ -128,6 +128,7 @@ TEST (InteractiveKnob, ShiftDragsEightTimesFiner)
         knob.setRange (0.0, 1.0);
         knob.setValue (0.5);
         knob.setSize (60, 60);
+        knob.setWantsKeyboardFocus (false); // not on screen: nothing to focus
 
         knob.mouseDown (vornaTest::makeMouseEventAt (knob, { 30.0f, 30.0f }, mods));
         auto drag = vornaTest::makeMouseEventAt (knob, { 30.0f, -20.0f }, mods);
@@ -138,14 +139,17 @@ TEST (InteractiveKnob, ShiftDragsEightTimesFiner)
     }
 }
 
+// The inline editor takes the keyboard focus: the knob must be on screen.
 TEST (InteractiveKnob, DoubleClickClosesTheValueEditorDiscardingItsText)
 {
+    VORNA_REQUIRE_DISPLAY();
     InteractiveSlider knob;
     knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
     knob.setRange (0.0, 10.0);
     knob.setValue (4.0);
     knob.setDoubleClickReturnValue (true, 5.0);
     knob.setSize (60, 60);
+    vornaTest::ShownWindow window (knob);
 
     knob.showValueEditor();
     ASSERT_TRUE (knob.isValueEditorOpen());
@@ -174,9 +178,11 @@ TEST (InteractiveKnob, DoubleClickClosesTheValueEditorDiscardingItsText)
 
 TEST (InteractiveKnob, ValueEditorAppliesTypedTextWhenItCloses)
 {
+    VORNA_REQUIRE_DISPLAY();
     InteractiveSlider knob;
     knob.setRange (0.0, 10.0);
     knob.setSize (60, 60);
+    vornaTest::ShownWindow window (knob);
     knob.showValueEditor();
 
     auto* label = dynamic_cast<juce::Label*> (knob.getChildComponent (0));

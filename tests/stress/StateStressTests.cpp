@@ -17,7 +17,7 @@ constexpr float toneInB = 8.0f;
 
 void setValue (VornaAudioProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.parameterState.getParameter (id);
+    auto* p = processor.getParameterState().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
@@ -65,13 +65,13 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
 
     // Slot A carries tone 2, slot B tone 8; nothing below ever changes a slot's tone.
     setValue (processor, nolSig::ParamIds::vornaTone, toneInA);
-    processor.setSlotPresetTag (0, "Stress/A");
-    processor.captureSlotBaseline (0);
-    processor.switchToSlotB();
+    processor.getSlotBank().setSlotPresetTag (0, "Stress/A");
+    processor.getSlotBank().captureSlotBaseline (0);
+    processor.getSlotBank().switchToSlotB();
     setValue (processor, nolSig::ParamIds::vornaTone, toneInB);
-    processor.setSlotPresetTag (1, "Stress/B");
-    processor.captureSlotBaseline (1);
-    processor.switchToSlotA();
+    processor.getSlotBank().setSlotPresetTag (1, "Stress/B");
+    processor.getSlotBank().captureSlotBaseline (1);
+    processor.getSlotBank().switchToSlotA();
 
     juce::MemoryBlock reference;
     processor.getStateInformation (reference);
@@ -104,7 +104,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         std::minstd_rand random (7);
-        auto* level = processor.parameterState.getParameter (nolSig::ParamIds::vornaLevel);
+        auto* level = processor.getParameterState().getParameter (nolSig::ParamIds::vornaLevel);
 
         while (! stop.load())
         {
@@ -123,20 +123,20 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
         switch (random() % 12)
         {
             case 0:
-                processor.switchToSlotA();
+                processor.getSlotBank().switchToSlotA();
                 break;
             case 1:
-                processor.switchToSlotB();
+                processor.getSlotBank().switchToSlotB();
                 break;
             case 2:
-                processor.copySlot (round % 2, round % 2);
+                processor.getSlotBank().copySlot (round % 2, round % 2);
                 break;
             case 3:
-                processor.setSlotPresetTag (0, "  Stress/A ");
-                processor.setSlotPresetTag (1, "Stress/B");
+                processor.getSlotBank().setSlotPresetTag (0, "  Stress/A ");
+                processor.getSlotBank().setSlotPresetTag (1, "Stress/B");
                 break;
             case 4:
-                processor.captureSlotBaseline (processor.isStateA.load() ? 0 : 1);
+                processor.getSlotBank().captureSlotBaseline (processor.getSlotBank().isStateA() ? 0 : 1);
                 break;
             case 5:
             {
@@ -144,8 +144,8 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
                 juce::MemoryBlock block;
                 const int slot = (int) (random() % 2);
 
-                if (processor.getSlotState (slot, block))
-                    EXPECT_TRUE (processor.setSlotState (slot, block));
+                if (processor.getSlotBank().getSlotState (slot, block))
+                    EXPECT_TRUE (processor.getSlotBank().setSlotState (slot, block));
 
                 break;
             }
@@ -153,7 +153,7 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
                 break;
             default:
-                (round % 2 == 0) ? processor.switchToSlotA() : processor.switchToSlotB();
+                (round % 2 == 0) ? processor.getSlotBank().switchToSlotA() : processor.getSlotBank().switchToSlotB();
                 break;
         }
     }
@@ -169,8 +169,8 @@ TEST (StateStress, HostStateCallsNeverLoseASlot)
     juce::MemoryBlock last;
     processor.getStateInformation (last);
     EXPECT_TRUE (savedStateKeepsTheSlots (last, problem)) << problem;
-    EXPECT_FLOAT_EQ (processor.parameterState.getParameter (nolSig::ParamIds::vornaTone)->convertFrom0to1 (processor.parameterState.getParameter (nolSig::ParamIds::vornaTone)->getValue()),
-                     processor.isStateA.load() ? toneInA : toneInB);
+    EXPECT_FLOAT_EQ (processor.getParameterState().getParameter (nolSig::ParamIds::vornaTone)->convertFrom0to1 (processor.getParameterState().getParameter (nolSig::ParamIds::vornaTone)->getValue()),
+                     processor.getSlotBank().isStateA() ? toneInA : toneInB);
 }
 
 TEST (StateStress, PresetLoadsNeverMixWithHostStateCalls)
@@ -181,7 +181,7 @@ TEST (StateStress, PresetLoadsNeverMixWithHostStateCalls)
 
     // Two user presets whose tone tells them apart; the factory default has tone 5.
     const std::map<juce::String, float> toneOfTag { { "Factory/Default", 5.0f }, { "User/Three", 3.0f }, { "User/Seven", 7.0f } };
-    auto& store = *processor.presetStore;
+    auto& store = *(&processor.getPresetStore());
 
     for (const auto& [tag, tone] : toneOfTag)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/dsp/SignalChain.h"
+#include "processor/params/ParameterTable.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,32 +16,19 @@
 // timers) and test signals.
 namespace chainTest
 {
-using RawSettings = std::array<float, 16>;
+using RawSettings = std::array<float, nolSig::params::numParameters>;
 
-// Index of each parameter in a RawSettings.
-enum Raw
-{
-    inputGain,
-    drive,
-    tone,
-    level,
-    bite,
-    mode,
-    outputGain,
-    bypass,
-    limiter,
-    channelMode,
-    placement,
-    hpfHz,
-    lpfHz,
-    polarity,
-    delayMs,
-    globalMix
-};
+// Index of each parameter in a RawSettings: the raw order of the parameter table.
+namespace raw = nolSig::params::raw;
+using namespace raw;
 
+// Every parameter at its default.
 inline RawSettings defaults()
 {
-    return { 0.0f, 5.0f, 5.0f, 0.0f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20001.0f, 0.0f, 0.0f, 100.0f };
+    RawSettings r {};
+    for (const auto& p : nolSig::params::parameterTable)
+        r[(size_t) p.rawIndex] = p.defaultValue;
+    return r;
 }
 
 // The defaults with some values changed, as (index, value) pairs.
@@ -60,7 +48,7 @@ inline nolSig::dsp::ChainSettings toChainSettings (const RawSettings& r, float d
     s.tone = r[tone];
     s.levelDb = r[level];
     s.bite = r[bite];
-    s.vintageMode = r[mode];
+    s.vintageMode = r[raw::mode];
     s.outputGainDb = r[outputGain];
     s.bypass = r[bypass];
     s.limiterMode = r[limiter];

@@ -1,3 +1,4 @@
+#include "ProcessorTestAccess.h"
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
@@ -21,12 +22,12 @@ protected:
     void SetUp() override
     {
         runMessageLoop (30);
-        processor.setMillisecondClock (&fakeClock);
-        processor.captureSlotBaseline (0);
-        processor.uiRefreshPending.store (false);
+        processor.getSlotBank().setMillisecondClock (&fakeClock);
+        processor.getSlotBank().captureSlotBaseline (0);
+        TestAccess::uiRefreshPending (processor).store (false);
     }
 
-    auto& slotA() { return processor.slots[0]; }
+    nolSig::state::SlotBank::Snapshot slotA() { return processor.getSlotBank().getSnapshot (0); }
 
     VornaAudioProcessor processor;
 };
@@ -56,7 +57,7 @@ TEST (DisplayQuantisation, FollowsWhatTheEditorShows)
     };
 
     for (const auto& [id, value, shown] : cases)
-        EXPECT_DOUBLE_EQ (VornaAudioProcessor::quantiseForDisplay (id, value), shown) << id << " " << value;
+        EXPECT_DOUBLE_EQ (nolSig::state::SlotBank::quantiseForDisplay (id, value), shown) << id << " " << value;
 }
 
 TEST_F (DirtyTracking, SameDisplayedValueComparesWhatIsShown)
@@ -74,49 +75,49 @@ TEST_F (DirtyTracking, SameDisplayedValueComparesWhatIsShown)
     for (const auto& [id, a, b, same] : cases)
     {
         auto& p = parameter (processor, id);
-        EXPECT_EQ (processor.sameDisplayedValue (id, p.convertTo0to1 (a), p.convertTo0to1 (b)), same) << id << " " << a << " vs " << b;
+        EXPECT_EQ (processor.getSlotBank().sameDisplayedValue (id, p.convertTo0to1 (a), p.convertTo0to1 (b)), same) << id << " " << a << " vs " << b;
     }
 
-    EXPECT_TRUE (processor.sameDisplayedValue ("noSuchParameter", 0.5f, 0.5000005f));
-    EXPECT_FALSE (processor.sameDisplayedValue ("noSuchParameter", 0.5f, 0.501f));
-    EXPECT_FALSE (processor.sameDisplayedValue (nolSig::ParamIds::vornaDrive, std::numeric_limits<float>::quiet_NaN(), 0.5f));
+    EXPECT_TRUE (processor.getSlotBank().sameDisplayedValue ("noSuchParameter", 0.5f, 0.5000005f));
+    EXPECT_FALSE (processor.getSlotBank().sameDisplayedValue ("noSuchParameter", 0.5f, 0.501f));
+    EXPECT_FALSE (processor.getSlotBank().sameDisplayedValue (nolSig::ParamIds::vornaDrive, std::numeric_limits<float>::quiet_NaN(), 0.5f));
 }
 
 TEST_F (DirtyTracking, EditsMarkTheActiveSlotAtOnceAndUndoingClearsIt)
 {
     setValue (processor, nolSig::ParamIds::vornaDrive, 7.0f);
-    EXPECT_TRUE (slotA().dirty.load());
-    EXPECT_EQ (slotA().diffMask.load(), 1u << 2);
-    EXPECT_TRUE (processor.uiRefreshPending.load());
+    EXPECT_TRUE (slotA().dirty);
+    EXPECT_EQ (slotA().diffMask, 1u << 2);
+    EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
 
     setValue (processor, nolSig::ParamIds::globalMix, 20.0f);
-    EXPECT_EQ (slotA().diffMask.load(), (1u << 2) | (1u << 13));
+    EXPECT_EQ (slotA().diffMask, (1u << 2) | (1u << 13));
 
     setValue (processor, nolSig::ParamIds::vornaDrive, 5.0f);
     setValue (processor, nolSig::ParamIds::globalMix, 100.0f);
-    EXPECT_EQ (slotA().diffMask.load(), 0u);
-    EXPECT_FALSE (slotA().dirty.load());
+    EXPECT_EQ (slotA().diffMask, 0u);
+    EXPECT_FALSE (slotA().dirty);
 
     // Without a baseline there is nothing to be dirty against.
-    slotA().hasBaseline.store (false);
+    processor.getSlotBank().setSlotMeta (0, "Factory/Default", false, false, {});
     setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
-    EXPECT_FALSE (slotA().dirty.load());
+    EXPECT_FALSE (slotA().dirty);
 }
 
 TEST_F (DirtyTracking, ChangesDuringASwapAreLeftToTheNextFullRecompute)
 {
-    processor.stateSwapActive.store (true);
-    processor.suppressParameterTracking.store (true);
+    processor.getSlotBank().getStateSwapFlag().store (true);
+    processor.getSlotBank().getSuppressTrackingFlag().store (true);
     setValue (processor, nolSig::ParamIds::vornaTone, 2.0f);
-    processor.stateSwapActive.store (false);
-    processor.suppressParameterTracking.store (false);
+    processor.getSlotBank().getStateSwapFlag().store (false);
+    processor.getSlotBank().getSuppressTrackingFlag().store (false);
 
-    EXPECT_EQ (slotA().diffMask.load(), 0u);
-    EXPECT_TRUE (processor.dirtyRecomputePending.load());
+    EXPECT_EQ (slotA().diffMask, 0u);
+    EXPECT_TRUE (TestAccess::dirtyRecomputePending (processor).load());
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return slotA().diffMask.load() != 0; }));
-    EXPECT_EQ (slotA().diffMask.load(), 1u << 4);
-    EXPECT_TRUE (slotA().dirty.load());
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return slotA().diffMask != 0; }));
+    EXPECT_EQ (slotA().diffMask, 1u << 4);
+    EXPECT_TRUE (slotA().dirty);
 }
 
 TEST_F (DirtyTracking, TracksEditsWhateverTheMillisecondCounterReads)
@@ -125,13 +126,13 @@ TEST_F (DirtyTracking, TracksEditsWhateverTheMillisecondCounterReads)
     for (juce::uint32 now : { 0u, 0x7fffff00u, 0x80000010u, 0xfffffff0u, 0x00000010u })
     {
         fakeNow.store (now);
-        processor.captureSlotBaseline (0);
-        EXPECT_FALSE (processor.dirtyTrackingDeadline.isSet());
+        processor.getSlotBank().captureSlotBaseline (0);
+        EXPECT_FALSE (processor.getSlotBank().getDirtyTrackingDeadline().isSet());
 
         setValue (processor, nolSig::ParamIds::vornaBite, 8.0f);
-        EXPECT_TRUE (slotA().dirty.load()) << std::hex << now;
+        EXPECT_TRUE (slotA().dirty) << std::hex << now;
         setValue (processor, nolSig::ParamIds::vornaBite, 5.0f);
-        EXPECT_FALSE (slotA().dirty.load()) << std::hex << now;
+        EXPECT_FALSE (slotA().dirty) << std::hex << now;
     }
 }
 
@@ -140,19 +141,19 @@ TEST_F (DirtyTracking, ADeadlineInFlightHoldsTrackingBackUntilItPasses)
     for (juce::uint32 start : { 1000u, 0x7fffff80u, 0xffffff80u })
     {
         fakeNow.store (start);
-        processor.captureSlotBaseline (0);
-        processor.dirtyTrackingDeadline.extendTo (start + 200); // a capture running on another thread
+        processor.getSlotBank().captureSlotBaseline (0);
+        processor.getSlotBank().getDirtyTrackingDeadline().extendTo (start + 200); // a capture running on another thread
 
         fakeNow.store (start + 199);
         setValue (processor, nolSig::ParamIds::vornaLevel, 6.0f);
-        EXPECT_FALSE (slotA().dirty.load()) << std::hex << start;
+        EXPECT_FALSE (slotA().dirty) << std::hex << start;
 
         fakeNow.store (start + 200);
         setValue (processor, nolSig::ParamIds::vornaLevel, 6.5f);
-        EXPECT_TRUE (slotA().dirty.load()) << std::hex << start;
+        EXPECT_TRUE (slotA().dirty) << std::hex << start;
 
         setValue (processor, nolSig::ParamIds::vornaLevel, 0.0f);
-        processor.dirtyTrackingDeadline.clear();
+        processor.getSlotBank().getDirtyTrackingDeadline().clear();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ProcessorTestAccess.h"
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
@@ -15,20 +16,20 @@ protected:
     {
         runMessageLoop (30);
         source.prepareToPlay (48000.0, 512);
-        source.captureSlotBaseline (0);
+        source.getSlotBank().captureSlotBaseline (0);
 
         // Slot A: drive 7 against its baseline, so dirty. Slot B: its own tag and state, clean.
-        source.setSlotPresetTag (0, "User/Edge");
+        source.getSlotBank().setSlotPresetTag (0, "User/Edge");
         setValue (source, nolSig::ParamIds::vornaDrive, 7.0f);
-        source.switchToSlotB();
+        source.getSlotBank().switchToSlotB();
         setValue (source, nolSig::ParamIds::hpfHz, 80.0f);
         setValue (source, nolSig::ParamIds::globalMix, 40.0f);
-        source.captureSlotBaseline (1);
-        source.setSlotPresetTag (1, "Factory/Heat");
-        source.switchToSlotA();
+        source.getSlotBank().captureSlotBaseline (1);
+        source.getSlotBank().setSlotPresetTag (1, "Factory/Heat");
+        source.getSlotBank().switchToSlotA();
         setValue (source, nolSig::ParamIds::bypassOn, 1.0f);
-        source.uiShortcutsState.store (0);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! source.poller.pending.load(); }));
+        source.getKeyboardShortcutSwitch().setFromProject (false);
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! TestAccess::poller (source).pending.load(); }));
 
         saved = saveState (source);
         xml = toXml (saved);
@@ -38,9 +39,9 @@ protected:
     // A processor whose state is distinct from the saved one, to see what a restore changes.
     void prepareTarget()
     {
-        target.captureSlotBaseline (0);
+        target.getSlotBank().captureSlotBaseline (0);
         setValue (target, nolSig::ParamIds::vornaTone, 3.0f);
-        target.setSlotPresetTag (0, "User/Keep");
+        target.getSlotBank().setSlotPresetTag (0, "User/Keep");
     }
 
     juce::String slotText (const char* child) const { return xml->getChildByName (child)->getAllSubText(); }
@@ -58,12 +59,12 @@ protected:
     std::unique_ptr<juce::XmlElement> xml;
 };
 
-std::vector<float> baselineOf (const nolSig::state::StateSlot& slot)
+std::vector<float> baselineOf (const nolSig::state::SlotBank::Snapshot& slot)
 {
     std::vector<float> values;
 
     for (const auto& v : slot.baseline)
-        values.push_back (v.load());
+        values.push_back (v);
 
     return values;
 }
@@ -109,22 +110,22 @@ TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
 {
     restoreState (target, saved);
 
-    EXPECT_TRUE (target.isStateA.load());
+    EXPECT_TRUE (target.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaDrive), 7.0f);
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::bypassOn), 1.0f);
-    EXPECT_EQ (target.uiShortcutsState.load(), 0);
+    EXPECT_FALSE (target.getKeyboardShortcutSwitch().isEnabled());
 
     juce::String tagA, tagB;
-    target.getSlotPresetTags (tagA, tagB);
+    target.getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "User/Edge");
     EXPECT_EQ (tagB, "Factory/Heat");
 
     for (size_t s = 0; s < 2; ++s)
     {
-        EXPECT_EQ (target.slots[s].dirty.load(), source.slots[s].dirty.load()) << s;
-        EXPECT_EQ (target.slots[s].diffMask.load(), source.slots[s].diffMask.load()) << s;
-        EXPECT_TRUE (target.slots[s].hasBaseline.load()) << s;
-        EXPECT_EQ (baselineOf (target.slots[s]), baselineOf (source.slots[s])) << s;
+        EXPECT_EQ (target.getSlotBank().getSnapshot (s).dirty, source.getSlotBank().getSnapshot (s).dirty) << s;
+        EXPECT_EQ (target.getSlotBank().getSnapshot (s).diffMask, source.getSlotBank().getSnapshot (s).diffMask) << s;
+        EXPECT_TRUE (target.getSlotBank().getSnapshot (s).hasBaseline) << s;
+        EXPECT_EQ (baselineOf (target.getSlotBank().getSnapshot (s)), baselineOf (source.getSlotBank().getSnapshot (s))) << s;
     }
 
     for (auto* p : source.getParameters())
@@ -133,17 +134,17 @@ TEST_F (HostState, RestoresIntoAFreshProcessorAndSavesTheSameBytes)
     EXPECT_EQ (saveState (target), saved);
 
     // And the inactive slot is the one that was stored.
-    target.switchToSlotB();
+    target.getSlotBank().switchToSlotB();
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::globalMix), 40.0f);
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::hpfHz), 80.0f);
-    EXPECT_FALSE (target.slots[1].dirty.load());
+    EXPECT_FALSE (target.getSlotBank().getSnapshot (1).dirty);
 }
 
 TEST_F (HostState, RestoresSlotBActive)
 {
-    source.switchToSlotB();
+    source.getSlotBank().switchToSlotB();
     restoreState (target, saveState (source));
-    EXPECT_FALSE (target.isStateA.load());
+    EXPECT_FALSE (target.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::globalMix), 40.0f);
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaDrive), 5.0f);
 }
@@ -189,7 +190,7 @@ TEST_F (HostState, MalformedStatesNeverHarmTheCurrentState)
         restoreState (target, blob);
         EXPECT_EQ (saveState (target), before) << why;
         EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaTone), 3.0f) << why;
-        EXPECT_FALSE (target.stateSwapActive.load()) << why;
+        EXPECT_FALSE (target.getSlotBank().isStateSwapActive()) << why;
     }
 
     target.setStateInformation (nullptr, 100);
@@ -203,13 +204,13 @@ TEST_F (HostState, OneUsableSlotFillsBoth)
     const auto check = [this] (const juce::MemoryBlock& blob, bool expectA, float expectedDrive, const char* why) {
         VornaAudioProcessor fresh;
         restoreState (fresh, blob);
-        EXPECT_EQ (fresh.isStateA.load(), expectA) << why;
+        EXPECT_EQ (fresh.getSlotBank().isStateA(), expectA) << why;
         EXPECT_FLOAT_EQ (getValue (fresh, nolSig::ParamIds::vornaDrive), expectedDrive) << why;
 
         juce::String tagA, tagB;
-        fresh.getSlotPresetTags (tagA, tagB);
+        fresh.getSlotBank().getSlotPresetTags (tagA, tagB);
         EXPECT_EQ (tagA, tagB) << why;
-        EXPECT_EQ (baselineOf (fresh.slots[0]), baselineOf (fresh.slots[1])) << why;
+        EXPECT_EQ (baselineOf (fresh.getSlotBank().getSnapshot (0)), baselineOf (fresh.getSlotBank().getSnapshot (1))) << why;
     };
 
     check (blobWith ([] (juce::XmlElement& x) {
@@ -249,40 +250,42 @@ TEST_F (HostState, LenientPartsOfTheFormat)
         x.getChildByName ("STATE_B")->setTagName ("State_B"); });
     restoreState (target, blob);
     EXPECT_FLOAT_EQ (getValue (target, nolSig::ParamIds::vornaDrive), 7.0f);
-    EXPECT_TRUE (target.slots[0].dirty.load());
+    EXPECT_TRUE (target.getSlotBank().getSnapshot (0).dirty);
 
     // Flags written as words are not integers: false.
     VornaAudioProcessor words;
     restoreState (words, blobWith ([] (juce::XmlElement& x) {
                       x.setAttribute ("slotDirtyA", "true");
                       x.setAttribute ("isStateA", "0"); }));
-    EXPECT_FALSE (words.isStateA.load());
-    EXPECT_FALSE (words.slots[0].dirty.load()) << "the inactive slot keeps the stored flag as read";
+    EXPECT_FALSE (words.getSlotBank().isStateA());
+    EXPECT_FALSE (words.getSlotBank().getSnapshot (0).dirty) << "the inactive slot keeps the stored flag as read";
 
     // A baseline of 14 values: slot A comes back clean against its own values.
     VornaAudioProcessor shortBaseline;
     restoreState (shortBaseline, blobWith ([] (juce::XmlElement& x) { x.setAttribute ("slotBaselineA01", x.getStringAttribute ("slotBaselineA01").upToLastOccurrenceOf (",", false, false)); }));
-    EXPECT_FALSE (shortBaseline.slots[0].dirty.load());
-    EXPECT_EQ (shortBaseline.slots[0].diffMask.load(), 0u);
-    EXPECT_FLOAT_EQ (shortBaseline.slots[0].baseline[2].load(), 0.7f);
+    EXPECT_FALSE (shortBaseline.getSlotBank().getSnapshot (0).dirty);
+    EXPECT_EQ (shortBaseline.getSlotBank().getSnapshot (0).diffMask, 0u);
+    EXPECT_FLOAT_EQ (shortBaseline.getSlotBank().getSnapshot (0).baseline[2], 0.7f);
 
     // Without the optional attributes: shortcuts on, bypass left alone, default tags.
     VornaAudioProcessor bare;
     setValue (bare, nolSig::ParamIds::bypassOn, 1.0f);
-    bare.uiShortcutsState.store (0);
+    bare.getKeyboardShortcutSwitch().setFromProject (false);
     restoreState (bare, blobWith ([] (juce::XmlElement& x) {
                       for (auto* name : { "uiShortcutsEnabled", "globalBypassOn", "slotPresetA", "slotPresetB", "isStateA" })
                           x.removeAttribute (name); }));
-    EXPECT_EQ (bare.uiShortcutsState.load(), 1);
+    EXPECT_TRUE (bare.getKeyboardShortcutSwitch().isEnabled());
+    EXPECT_FALSE (bare.getKeyboardShortcutSwitch().isDecidedByUser());
     EXPECT_FLOAT_EQ (getValue (bare, nolSig::ParamIds::bypassOn), 1.0f);
     juce::String tagA, tagB;
-    bare.getSlotPresetTags (tagA, tagB);
+    bare.getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "Factory/Default");
-    EXPECT_TRUE (bare.isStateA.load());
+    EXPECT_TRUE (bare.getSlotBank().isStateA());
 
     // A shortcut choice made by the user's switch file is not overridden by a project.
     VornaAudioProcessor decided;
-    decided.uiShortcutsState.store (2);
+    decided.getKeyboardShortcutSwitch().setByUser (false);
     restoreState (decided, blobWith ([] (juce::XmlElement& x) { x.setAttribute ("uiShortcutsEnabled", "1"); }));
-    EXPECT_EQ (decided.uiShortcutsState.load(), 2);
+    EXPECT_FALSE (decided.getKeyboardShortcutSwitch().isEnabled());
+    EXPECT_TRUE (decided.getKeyboardShortcutSwitch().isDecidedByUser());
 }

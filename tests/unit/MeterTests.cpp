@@ -1,5 +1,6 @@
 // Meter ballistics, the display scale and the idle fall, driven by an injected clock.
 
+#include "ProcessorTestAccess.h"
 #include "ProcessorChainSupport.h"
 #include "processor/dsp/MeterBallistics.h"
 
@@ -67,14 +68,14 @@ TEST (Meters, ProcessorMetersFollowBlocksThenFallWhenIdle)
     using namespace chainTest;
     VornaAudioProcessor processor;
     double now = 10.0;
-    processor.meterClock = [&now] { return now; };
+    processor.setMeterClock ([&now] { return now; });
 
     auto s = defaults();
     s[globalMix] = 0.0f;
     s[inputGain] = -24.0f;
     applySettings (processor, s);
     prepare (processor, 48000.0, 480);
-    EXPECT_FALSE (processor.transportActive.load());
+    EXPECT_FALSE (processor.isTransportActive());
 
     // A full-scale block: the output meter (dry only) is at 1, the input meter, 24 dB down, at 0.5.
     juce::AudioBuffer<float> block (2, 480);
@@ -82,39 +83,39 @@ TEST (Meters, ProcessorMetersFollowBlocksThenFallWhenIdle)
     block.clear();
     block.setSample (0, 100, 1.0f);
     processor.processBlock (block, midi);
-    EXPECT_FLOAT_EQ (processor.outputMeterPosition.load(), 1.0f);
-    EXPECT_NEAR (processor.inputMeterPosition.load(), 0.5f, 1.0e-4f);
-    EXPECT_TRUE (processor.transportActive.load()); // no play head counts as running
+    EXPECT_FLOAT_EQ (processor.getOutputMeterPosition(), 1.0f);
+    EXPECT_NEAR (processor.getInputMeterPosition(), 0.5f, 1.0e-4f);
+    EXPECT_TRUE (processor.isTransportActive()); // no play head counts as running
 
     block.clear();
     processor.processBlock (block, midi);
-    EXPECT_NEAR (processor.outputPeak.load(), 0.904837f, 1.0e-5f);
+    EXPECT_NEAR (TestAccess::outputPeak (processor).load(), 0.904837f, 1.0e-5f);
 
     // Idle: nothing for 50 ms, then a fall with a 0.15 s time constant, the flag cleared at 0.2 s.
-    const float held = processor.outputPeak.load();
+    const float held = TestAccess::outputPeak (processor).load();
     now += 0.04;
     processor.decayMetersWhenIdle();
-    EXPECT_EQ (processor.outputPeak.load(), held);
+    EXPECT_EQ (TestAccess::outputPeak (processor).load(), held);
 
     now += 0.02;
     processor.decayMetersWhenIdle();
-    EXPECT_NEAR (processor.outputPeak.load(), held * std::exp (-0.02f / 0.15f), 1.0e-6f);
-    EXPECT_TRUE (processor.transportActive.load());
+    EXPECT_NEAR (TestAccess::outputPeak (processor).load(), held * std::exp (-0.02f / 0.15f), 1.0e-6f);
+    EXPECT_TRUE (processor.isTransportActive());
 
     now += 1.0; // a late tick counts at most 0.15 s
     processor.decayMetersWhenIdle();
-    EXPECT_NEAR (processor.outputPeak.load(), held * std::exp (-0.02f / 0.15f) * std::exp (-1.0f), 1.0e-6f);
-    EXPECT_FALSE (processor.transportActive.load());
+    EXPECT_NEAR (TestAccess::outputPeak (processor).load(), held * std::exp (-0.02f / 0.15f) * std::exp (-1.0f), 1.0e-6f);
+    EXPECT_FALSE (processor.isTransportActive());
 
     // From full scale the meters reach exactly 0 after about 1.73 s of 16 ms ticks.
     double fell = 0.0;
-    while (processor.outputPeak.load() > 0.0f && fell < 5.0)
+    while (TestAccess::outputPeak (processor).load() > 0.0f && fell < 5.0)
     {
         now += 0.016;
         fell += 0.016;
         processor.decayMetersWhenIdle();
     }
     EXPECT_LT (fell, 1.73);
-    EXPECT_EQ (processor.outputMeterPosition.load(), 0.0f);
-    EXPECT_EQ (processor.inputMeterPosition.load(), 0.0f);
+    EXPECT_EQ (processor.getOutputMeterPosition(), 0.0f);
+    EXPECT_EQ (processor.getInputMeterPosition(), 0.0f);
 }

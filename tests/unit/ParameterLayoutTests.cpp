@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace nolSig::params;
 
 namespace
@@ -19,7 +21,7 @@ class ParameterLayoutTest : public ::testing::Test
 protected:
     juce::RangedAudioParameter& param (const char* id)
     {
-        auto* p = processor.parameterState.getParameter (id);
+        auto* p = processor.getParameterState().getParameter (id);
         EXPECT_NE (p, nullptr) << id;
         return *p;
     }
@@ -288,4 +290,40 @@ TEST_F (ParameterLayoutTest, SteppedParametersHoldOnlyTheirSteps)
     EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getText (1.0f, 0), "Vintage");
     EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getValueForText ("yes"), 1.0f);
     EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getValueForText ("off"), 0.0f);
+}
+
+TEST_F (ParameterLayoutTest, TheParameterTableAgreesWithTheLayout)
+{
+    using nolSig::params::parameterTable;
+    const auto& hostOrder = processor.getParameters();
+    ASSERT_EQ (hostOrder.size(), (int) parameterTable.size());
+
+    std::set<int> rawIndexes, slotIndexes;
+
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+    {
+        const auto& info = parameterTable[i];
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (hostOrder[(int) i]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), info.id) << i;
+        EXPECT_EQ (p->getName (100), info.name) << info.id;
+        EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), info.defaultValue) << info.id;
+
+        auto* group = processor.getParameterTree().getGroupsForParameter (p).getFirst();
+        ASSERT_NE (group, nullptr);
+        EXPECT_EQ (group->getID(), info.group) << info.id;
+
+        rawIndexes.insert (info.rawIndex);
+        if (info.slotIndex >= 0)
+            slotIndexes.insert (info.slotIndex);
+        EXPECT_EQ (info.slotIndex < 0, juce::String (info.id) == nolSig::ParamIds::bypassOn) << info.id;
+    }
+
+    // Both orders are permutations, and the derived lists follow them.
+    EXPECT_EQ (rawIndexes.size(), 16u);
+    EXPECT_EQ (*rawIndexes.rbegin(), 15);
+    EXPECT_EQ (slotIndexes.size(), 15u);
+    EXPECT_EQ (*slotIndexes.rbegin(), 14);
+    EXPECT_STREQ (nolSig::params::rawParameterOrder[(size_t) nolSig::params::raw::delayMs], nolSig::ParamIds::msDelayForPhase);
+    EXPECT_STREQ (nolSig::params::slotParameterOrder.back(), nolSig::ParamIds::channelMode);
 }

@@ -21,7 +21,7 @@ protected:
     }
 
     VornaAudioProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.parameterState;
+    juce::AudioProcessorValueTreeState& state = processor.getParameterState();
 };
 } // namespace
 

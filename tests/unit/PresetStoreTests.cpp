@@ -16,11 +16,10 @@ protected:
     void SetUp() override
     {
         store = std::make_unique<nolSig::presets::PresetStore> (
-            processor.parameterState, "nolSig", "VORNA", &processor.stateSwapActive,
-            &processor.suppressParameterTracking,
+            processor.getParameterState(), "nolSig", "VORNA", &processor.getSlotBank(),
             [this] (const juce::String& tag) {
                 loadedTags.add (tag);
-                flagsUpDuringCallback = processor.stateSwapActive || processor.suppressParameterTracking;
+                flagsUpDuringCallback = processor.getSlotBank().isStateSwapActive() || processor.getSlotBank().isParameterTrackingSuppressed();
             },
             appData);
     }
@@ -35,17 +34,17 @@ protected:
 
     float value (const char* id) const
     {
-        auto* p = processor.parameterState.getParameter (id);
+        auto* p = processor.getParameterState().getParameter (id);
         return p->convertFrom0to1 (p->getValue());
     }
 
     void set (const char* id, float realValue)
     {
-        auto* p = processor.parameterState.getParameter (id);
+        auto* p = processor.getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (realValue));
     }
 
-    juce::String liveState() { return processor.parameterState.copyState().toXmlString(); }
+    juce::String liveState() { return processor.getParameterState().copyState().toXmlString(); }
 
     VornaAudioProcessor processor;
     juce::File appData = vornaTest::makeFreshFolder ("appdata");
@@ -177,8 +176,8 @@ TEST_F (PresetStoreTest, SavedPresetsHaveTheFileFormatAndLoadBack)
     set (nolSig::ParamIds::vornaDrive, 6.34f);
     set (nolSig::ParamIds::hpfHz, 250.0f);
     set (nolSig::ParamIds::vornaMode, 1.0f);
-    processor.parameterState.state.setProperty ("isStateA", true, nullptr);
-    processor.parameterState.state.setProperty ("presetName", "x", nullptr);
+    processor.getParameterState().state.setProperty ("isStateA", true, nullptr);
+    processor.getParameterState().state.setProperty ("presetName", "x", nullptr);
 
     juce::String tag;
     const auto r = store->saveUserPreset ("Live/Lead", tag);
@@ -223,11 +222,11 @@ TEST_F (PresetStoreTest, SavedPresetsHaveTheFileFormatAndLoadBack)
     EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 6.34f);
     EXPECT_FLOAT_EQ (value (nolSig::ParamIds::hpfHz), 250.0f);
     EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaMode), 1.0f);
-    EXPECT_FALSE (processor.parameterState.state.hasProperty ("isStateA"));
-    EXPECT_FALSE (processor.parameterState.state.hasProperty ("presetName"));
+    EXPECT_FALSE (processor.getParameterState().state.hasProperty ("isStateA"));
+    EXPECT_FALSE (processor.getParameterState().state.hasProperty ("presetName"));
     EXPECT_EQ (loadedTags, juce::StringArray ("User/Live/Lead"));
     EXPECT_FALSE (flagsUpDuringCallback);
-    EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
+    EXPECT_FALSE (processor.getSlotBank().isStateSwapActive() || processor.getSlotBank().isParameterTrackingSuppressed());
 
     // Saving again replaces the file in place.
     set (nolSig::ParamIds::vornaDrive, 2.0f);
@@ -290,7 +289,7 @@ TEST_F (PresetStoreTest, UnsafeOrInvalidPresetFilesAreRefusedAndTheStateIsKept)
 
     EXPECT_FALSE (store->loadPresetFile (juce::File()));
     EXPECT_TRUE (loadedTags.isEmpty());
-    EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
+    EXPECT_FALSE (processor.getSlotBank().isStateSwapActive() || processor.getSlotBank().isParameterTrackingSuppressed());
 
     // The cap leaves ample room for real presets.
     writePreset ("User/Padded.nol", presetText (7.0, "<!--" + juce::String::repeatedString ("x", 60000) + "-->"));

@@ -1,6 +1,7 @@
 // The processor around the chain: the pass-through while a state is applied, long host blocks run in prepared
 // pieces with one meter step each, unprepared and badly prepared processors, buffers with extra channels.
 
+#include "ProcessorTestAccess.h"
 #include "ProcessorChainSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ struct Rig
 TEST (ProcessorAudio, SwapPathPassesAudioAndHoldsTheRamps)
 {
     Rig rig (with ({ { inputGain, -6 }, { drive, 8 } }));
-    rig.processor.stateSwapActive.store (true);
+    rig.processor.getSlotBank().getStateSwapFlag().store (true);
     applySettings (rig.processor, with ({ { inputGain, 6 }, { drive, 8 }, { globalMix, 0 } }));
 
     auto input = makeSignal (2, 512, 48000.0);
@@ -50,10 +51,10 @@ TEST (ProcessorAudio, SwapPathPassesAudioAndHoldsTheRamps)
         for (float v : ch)
             if (std::isfinite (v))
                 peakIn = std::max (peakIn, std::abs (v));
-    EXPECT_NEAR (rig.processor.inputPeak.load(), peakIn * std::pow (10.0f, 0.3f), 1.0e-4f);
+    EXPECT_NEAR (TestAccess::inputPeak (rig.processor).load(), peakIn * std::pow (10.0f, 0.3f), 1.0e-4f);
 
     // After the swap the mix ramps from 100 % to 0 over 0.02 s instead of jumping.
-    rig.processor.stateSwapActive.store (false);
+    rig.processor.getSlotBank().getStateSwapFlag().store (false);
     const auto afterSwap = rig.run (makeSignal (2, 2048, 48000.0, 3));
     const auto dry = makeSignal (2, 2048, 48000.0, 3);
     EXPECT_GT (std::abs (afterSwap[0][10] - dry[0][10]), 1.0e-3f);
@@ -65,7 +66,7 @@ TEST (ProcessorAudio, LongBlocksAreSplitIntoPreparedPiecesWithOneMeterStepEach)
 {
     VornaAudioProcessor processor;
     int clockReads = 0;
-    processor.meterClock = [&clockReads] { ++clockReads; return 100.0; };
+    processor.setMeterClock ([&clockReads] { ++clockReads; return 100.0; });
     prepare (processor, 48000.0, 256);
 
     auto signal = makeSignal (2, 1000, 48000.0);
@@ -93,7 +94,7 @@ TEST (ProcessorAudio, UnpreparedOrEmptyBlocksAreSilenceAndBadPreparationFallsBac
     EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
 
     processor.prepareToPlay (std::numeric_limits<double>::quiet_NaN(), 0);
-    EXPECT_EQ (processor.preparedBlockSize.load(), 64);
+    EXPECT_EQ (TestAccess::preparedBlockSize (processor).load(), 64);
 
     processor.releaseResources();
     buffer.setSample (1, 7, 0.5f);

@@ -7,16 +7,11 @@
 // The chain tests' raw settings and signals, driven through a whole processor as a host drives it.
 namespace chainTest
 {
-// Parameter ids in the order of RawSettings.
-inline constexpr const char* rawIds[] = { "inputGain", "vornaDrive", "vornaTone", "vornaLevel", "vornaBite", "vornaMode",
-                                          "outputGain", "bypassOn", "limiterButton", "channelMode", "filterButton",
-                                          "hpfHz", "lpfHz", "wetPolarity", "msDelayForPhase", "globalMix" };
-
 // The live values the audio thread reads, written as a host's automation leaves them.
 inline void applySettings (VornaAudioProcessor& p, const RawSettings& s)
 {
     for (size_t i = 0; i < s.size(); ++i)
-        p.getParameterState().getRawParameterValue (rawIds[i])->store (s[i]);
+        p.getParameterState().getRawParameterValue (nolSig::params::rawParameterOrder[i])->store (s[i]);
 }
 
 inline void prepare (VornaAudioProcessor& p, double rate, int blockSize, int channels = 2)

@@ -1,3 +1,4 @@
+#include "ProcessorTestAccess.h"
 #include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "PresetTestSupport.h"
@@ -30,17 +31,17 @@ TEST (ProcessorFrame, FixedAnswers)
     EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
-    EXPECT_EQ (processor.parameterState.state.getType().toString(), "VORNAParamsV1");
-    EXPECT_EQ ((int) processor.parameterState.state.getProperty ("filterOffSentinelsVersion"), 1);
+    EXPECT_EQ (processor.getParameterState().state.getType().toString(), "VORNAParamsV1");
+    EXPECT_EQ ((int) processor.getParameterState().state.getProperty ("filterOffSentinelsVersion"), 1);
 
-    for (auto* raw : processor.rawParameterValues)
-        EXPECT_NE (raw, nullptr);
+    for (int i = 0; i < VornaAudioProcessor::numParameters; ++i)
+        EXPECT_NE (TestAccess::rawParameterValue (processor, i), nullptr);
 
-    for (auto* slotParameter : processor.slotParameters)
-        ASSERT_NE (slotParameter, nullptr);
+    for (int i = 0; i < VornaAudioProcessor::numSlotParameters; ++i)
+        ASSERT_NE (TestAccess::slotParameter (processor, i), nullptr);
 
-    EXPECT_EQ (processor.slotParameterIds.front(), "inputGain");
-    EXPECT_EQ (processor.slotParameterIds.back(), "channelMode");
+    EXPECT_EQ (processor.getSlotBank().getSlotParameterIds().front(), "inputGain");
+    EXPECT_EQ (processor.getSlotBank().getSlotParameterIds().back(), "channelMode");
 }
 
 TEST (ProcessorFrame, BusLayoutRule)
@@ -92,21 +93,21 @@ TEST (ProcessorFrame, UiRefreshRequestsCoalesceIntoOneChangeMessage)
 TEST (ProcessorFrame, SlotParametersRequestDirtyRecomputeButBypassDoesNot)
 {
     VornaAudioProcessor processor;
-    processor.poller.stopTimer();
-    processor.dirtyRecomputePending = false;
-    processor.poller.pending = false;
+    TestAccess::poller (processor).stopTimer();
+    TestAccess::dirtyRecomputePending (processor) = false;
+    TestAccess::poller (processor).pending = false;
 
-    auto* bypass = processor.parameterState.getParameter (nolSig::ParamIds::bypassOn);
+    auto* bypass = processor.getParameterState().getParameter (nolSig::ParamIds::bypassOn);
     bypass->setValueNotifyingHost (1.0f);
-    EXPECT_FALSE (processor.dirtyRecomputePending.load());
+    EXPECT_FALSE (TestAccess::dirtyRecomputePending (processor).load());
 
-    for (const auto& id : processor.slotParameterIds)
+    for (const auto& id : processor.getSlotBank().getSlotParameterIds())
     {
-        processor.dirtyRecomputePending = false;
-        auto* p = processor.parameterState.getParameter (id);
+        TestAccess::dirtyRecomputePending (processor) = false;
+        auto* p = processor.getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
-        EXPECT_TRUE (processor.dirtyRecomputePending.load()) << id;
-        EXPECT_TRUE (processor.poller.pending.load()) << id;
+        EXPECT_TRUE (TestAccess::dirtyRecomputePending (processor).load()) << id;
+        EXPECT_TRUE (TestAccess::poller (processor).pending.load()) << id;
     }
 }
 
@@ -116,23 +117,23 @@ TEST (ProcessorFrame, ConstructionInstallsTheFactoryPresetsAndLoadsTheDefault)
     ASSERT_TRUE (root.deleteRecursively());
 
     VornaAudioProcessor processor;
-    ASSERT_NE (processor.presetStore, nullptr);
-    EXPECT_EQ (processor.presetStore->rootDir, root);
+    ASSERT_NE ((&processor.getPresetStore()), nullptr);
+    EXPECT_EQ (processor.getPresetStore().rootDir, root);
 
     for (const auto& name : vornaTest::shippedFileNames())
         EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (root.getChildFile ("Factory").getChildFile (name), name)) << name;
 
     // The load ends in onPresetLoaded, which asks the editor to refresh.
-    EXPECT_TRUE (processor.uiRefreshPending.load());
-    EXPECT_FALSE (processor.stateSwapActive || processor.suppressParameterTracking);
+    EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
+    EXPECT_FALSE (processor.getSlotBank().isStateSwapActive() || processor.getSlotBank().isParameterTrackingSuppressed());
 
-    const auto defaultPreset = juce::XmlDocument::parse (processor.presetStore->getEmbeddedPresetData ("Default.nol"));
+    const auto defaultPreset = juce::XmlDocument::parse (processor.getPresetStore().getEmbeddedPresetData ("Default.nol"));
     ASSERT_NE (defaultPreset, nullptr);
     int checked = 0;
 
     for (auto* param : defaultPreset->getChildWithTagNameIterator ("PARAM"))
     {
-        auto* p = processor.parameterState.getParameter (param->getStringAttribute ("id"));
+        auto* p = processor.getParameterState().getParameter (param->getStringAttribute ("id"));
         ASSERT_NE (p, nullptr);
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getValue()), (float) param->getDoubleAttribute ("value")) << p->paramID;
         ++checked;
@@ -142,24 +143,24 @@ TEST (ProcessorFrame, ConstructionInstallsTheFactoryPresetsAndLoadsTheDefault)
 
     // Slot A is named after the default preset and clean against it.
     juce::String tagA, tagB;
-    processor.getSlotPresetTags (tagA, tagB);
+    processor.getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "Factory/Default");
-    ASSERT_TRUE (processor.slots[0].hasBaseline.load());
-    EXPECT_FALSE (processor.slots[0].dirty.load());
+    ASSERT_TRUE (processor.getSlotBank().getSnapshot (0).hasBaseline);
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (0).dirty);
 
-    for (size_t i = 0; i < processor.slotParameters.size(); ++i)
-        EXPECT_FLOAT_EQ (processor.slots[0].baseline[i].load(), processor.slotParameters[i]->getValue()) << processor.slotParameterIds[i];
+    for (size_t i = 0; i < processor.getSlotBank().getSlotParameterIds().size(); ++i)
+        EXPECT_FLOAT_EQ (processor.getSlotBank().getSnapshot (0).baseline[i], TestAccess::slotParameter (processor, (int) i)->getValue()) << processor.getSlotBank().getSlotParameterIds()[i];
 }
 
 TEST (ProcessorFrame, TheDefaultPresetIsLoadedThroughTheStore)
 {
     VornaAudioProcessor processor;
-    auto* drive = processor.parameterState.getParameter (nolSig::ParamIds::vornaDrive);
+    auto* drive = processor.getParameterState().getParameter (nolSig::ParamIds::vornaDrive);
     drive->setValueNotifyingHost (drive->convertTo0to1 (9.0f));
-    processor.uiRefreshPending = false;
+    TestAccess::uiRefreshPending (processor) = false;
 
     // What the constructor does after making the store.
-    EXPECT_TRUE (processor.presetStore->loadDefaultPreset());
+    EXPECT_TRUE (processor.getPresetStore().loadDefaultPreset());
     EXPECT_FLOAT_EQ (drive->convertFrom0to1 (drive->getValue()), 5.0f);
-    EXPECT_TRUE (processor.uiRefreshPending.load());
+    EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
 }

@@ -9,7 +9,7 @@ namespace vornaTest
 {
 inline juce::RangedAudioParameter& parameter (VornaAudioProcessor& processor, const char* id)
 {
-    auto* p = processor.parameterState.getParameter (id);
+    auto* p = processor.getParameterState().getParameter (id);
     EXPECT_NE (p, nullptr) << id;
     return *p;
 }

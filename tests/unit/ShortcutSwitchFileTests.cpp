@@ -148,25 +148,25 @@ TEST_F (ShortcutSwitchFileTest, TheFileWinsOverTheProjectOnceRead)
 {
     // A project saved with shortcuts off.
     VornaAudioProcessor saved;
-    saved.uiShortcutsState.store (0);
+    saved.getKeyboardShortcutSwitch().word().store (0);
     const auto project = saveState (saved);
 
     // Restored before the file is read: the project decides, then the file overrides it.
     VornaAudioProcessor early;
     restoreState (early, project);
-    EXPECT_EQ (early.uiShortcutsState.load(), 0);
+    EXPECT_EQ (early.getKeyboardShortcutSwitch().word().load(), 0);
     writeBytes ("1\n");
-    ASSERT_TRUE (nolUiShortcuts::readShortcutsEnabled (&early.uiShortcutsState, juce::String ("VORNA")));
-    EXPECT_EQ (early.uiShortcutsState.load(), 3);
+    ASSERT_TRUE (nolUiShortcuts::readShortcutsEnabled (&early.getKeyboardShortcutSwitch().word(), juce::String ("VORNA")));
+    EXPECT_EQ (early.getKeyboardShortcutSwitch().word().load(), 3);
 
     // Restored after the file was read: the project no longer changes it.
     restoreState (early, project);
-    EXPECT_EQ (early.uiShortcutsState.load(), 3);
+    EXPECT_EQ (early.getKeyboardShortcutSwitch().word().load(), 3);
 
     // Without a valid file the project keeps deciding.
     writeBytes ("1");
     VornaAudioProcessor noFile;
-    EXPECT_FALSE (nolUiShortcuts::readShortcutsEnabled (&noFile.uiShortcutsState, juce::String ("VORNA")));
+    EXPECT_FALSE (nolUiShortcuts::readShortcutsEnabled (&noFile.getKeyboardShortcutSwitch().word(), juce::String ("VORNA")));
     restoreState (noFile, project);
-    EXPECT_EQ (noFile.uiShortcutsState.load(), 0);
+    EXPECT_EQ (noFile.getKeyboardShortcutSwitch().word().load(), 0);
 }

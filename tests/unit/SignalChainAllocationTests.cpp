@@ -70,9 +70,9 @@ TEST (SignalChainAllocation, ProcessBlockNeverAllocates)
 
         const auto allocations = allocationsOver (channels, [&] (int block, float* const* pointers, int n) {
             applySettings (processor, block % 2 == 0 ? b : a);
-            processor.driveSaturationScale.store (block % 3 == 0 ? 12.0f : 7.5f);
-            processor.biteSaturationScale.store (block % 3 == 0 ? 5.0f : 2.5f);
-            processor.stateSwapActive.store (block % 7 == 6);
+            processor.setDriveSaturationScale (block % 3 == 0 ? 12.0f : 7.5f);
+            processor.setBiteSaturationScale (block % 3 == 0 ? 5.0f : 2.5f);
+            processor.getSlotBank().getStateSwapFlag().store (block % 7 == 6);
             juce::AudioBuffer<float> view (pointers, channels, n);
             processor.processBlock (view, midi);
         });

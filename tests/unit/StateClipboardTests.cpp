@@ -1,3 +1,4 @@
+#include "ProcessorTestAccess.h"
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
@@ -23,20 +24,20 @@ protected:
         for (auto* p : { &source, &target })
         {
             p->prepareToPlay (48000.0, 512);
-            p->captureSlotBaseline (0);
+            p->getSlotBank().captureSlotBaseline (0);
         }
     }
 
     static juce::MemoryBlock blockOf (VornaAudioProcessor& p, int slot)
     {
-        const nolSig::rt::SpinLock::ScopedLock lock (p.slotStateLock);
-        return p.slots[(size_t) slot].stateBlock;
+        const nolSig::rt::SpinLock::ScopedLock lock (TestAccess::slotStateLock (p));
+        return TestAccess::storedBlock (p, slot);
     }
 
     static juce::String tagOf (VornaAudioProcessor& p, int slot)
     {
         juce::String a, b;
-        p.getSlotPresetTags (a, b);
+        p.getSlotBank().getSlotPresetTags (a, b);
         return slot == 0 ? a : b;
     }
 
@@ -53,7 +54,7 @@ protected:
     // A slot block of the source's live state with one PARAM's value attribute replaced by raw text.
     juce::MemoryBlock blockWithValueText (const char* id, const juce::String& text)
     {
-        auto xml = source.parameterState.copyState().createXml();
+        auto xml = source.getParameterState().copyState().createXml();
 
         for (auto* child : xml->getChildIterator())
             if (child->getStringAttribute ("id") == id)
@@ -65,7 +66,7 @@ protected:
     StateClipboardContent usableContent()
     {
         StateClipboardContent content;
-        source.getSlotState (0, content.stateBlob);
+        source.getSlotBank().getSlotState (0, content.stateBlob);
         content.presetTag = "User/Lead";
         content.hasBaseline = true;
         content.baseline.assign (VornaAudioProcessor::numSlotParameters, 0.5f);
@@ -82,10 +83,10 @@ TEST_F (StateClipboardTest, OnlyAWellFormedStateOfThisPlugInIsUsable)
     juce::MemoryBlock otherRoot, lowerCase, withChild;
     nolSig::state::encodeStateTree (juce::ValueTree ("VORNAStateV1"), otherRoot);
     nolSig::state::encodeStateTree (juce::ValueTree ("vornaparamsv1"), lowerCase);
-    auto nested = source.parameterState.copyState();
+    auto nested = source.getParameterState().copyState();
     nested.getChild (0).appendChild (juce::ValueTree ("PARAM"), nullptr);
     nolSig::state::encodeStateTree (nested, withChild);
-    auto unknownXml = source.parameterState.copyState().createXml();
+    auto unknownXml = source.getParameterState().copyState().createXml();
     auto* unknown = unknownXml->createNewChildElement ("PARAM");
     unknown->setAttribute ("id", "notAParameter");
     unknown->setAttribute ("value", 1);
@@ -119,16 +120,16 @@ TEST_F (StateClipboardTest, OnlyAWellFormedStateOfThisPlugInIsUsable)
         auto content = usableContent();
         c.change (content);
         clipboard.write (content);
-        EXPECT_EQ (isClipboardUsable (clipboard, target.parameterState), c.usable) << c.name;
+        EXPECT_EQ (isClipboardUsable (clipboard, target.getParameterState()), c.usable) << c.name;
     }
 
     clipboard.clear();
-    EXPECT_FALSE (isClipboardUsable (clipboard, target.parameterState)) << "an empty clipboard";
+    EXPECT_FALSE (isClipboardUsable (clipboard, target.getParameterState())) << "an empty clipboard";
 }
 
 TEST_F (StateClipboardTest, ThePastingInstanceTakesACheckedCompletedState)
 {
-    auto xml = source.parameterState.copyState().createXml();
+    auto xml = source.getParameterState().copyState().createXml();
     xml->deleteAllChildElementsWithTagName ("PARAM");
     auto* drive = xml->createNewChildElement ("PARAM");
     drive->setAttribute ("id", ids::vornaDrive);
@@ -142,7 +143,7 @@ TEST_F (StateClipboardTest, ThePastingInstanceTakesACheckedCompletedState)
     content.baseline.assign (VornaAudioProcessor::numSlotParameters, 2.0f);
     content.baseline[1] = -3.0f;
 
-    const auto checked = checkClipboardContent (content, target.parameterState);
+    const auto checked = checkClipboardContent (content, target.getParameterState());
     ASSERT_TRUE (checked.has_value());
     const auto tree = treeOf (checked->stateBlob);
     EXPECT_DOUBLE_EQ (valueIn (tree, ids::vornaDrive), 10.0) << "clamped into the range";
@@ -156,7 +157,7 @@ TEST_F (StateClipboardTest, ThePastingInstanceTakesACheckedCompletedState)
     content.presetTag = " ";
     content.hasBaseline = false;
     content.baseline.clear();
-    const auto unbaselined = checkClipboardContent (content, target.parameterState);
+    const auto unbaselined = checkClipboardContent (content, target.getParameterState());
     ASSERT_TRUE (unbaselined.has_value());
     EXPECT_EQ (unbaselined->presetTag, "Factory/Default");
     EXPECT_FALSE (unbaselined->dirty) << "no baseline, never dirty";
@@ -165,7 +166,7 @@ TEST_F (StateClipboardTest, ThePastingInstanceTakesACheckedCompletedState)
 TEST_F (StateClipboardTest, CopyTakesTheLiveStateWithTheEditorsViewOfTheSlot)
 {
     setValue (source, ids::vornaDrive, 7.0f); // an unsaved change on the active slot
-    source.setSlotPresetTag (0, "Factory/Crunch");
+    source.getSlotBank().setSlotPresetTag (0, "Factory/Crunch");
 
     ASSERT_TRUE (copySlotToClipboard (source, 0, viewWith ("  User/Shown  ", true, 0.25f), clipboard));
     const auto content = clipboard.read();
@@ -200,11 +201,11 @@ TEST_F (StateClipboardTest, PasteIntoTheActiveSlotOfAnotherInstanceChangesTheSou
     ASSERT_TRUE (pasteClipboardToSlot (target, 0, clipboard));
     EXPECT_FLOAT_EQ (getValue (target, ids::vornaDrive), 8.5f);
     EXPECT_FLOAT_EQ (getValue (target, ids::bypassOn), 0.0f) << "bypass belongs to the instance";
-    EXPECT_FALSE (target.stateSwapActive.load());
+    EXPECT_FALSE (target.getSlotBank().isStateSwapActive());
     EXPECT_EQ (tagOf (target, 0), "User/Lead");
-    EXPECT_TRUE (target.slots[0].hasBaseline.load());
-    EXPECT_TRUE (target.slots[0].dirty.load());
-    EXPECT_FLOAT_EQ (target.slots[0].baseline[7].load(), 0.3f);
+    EXPECT_TRUE (target.getSlotBank().getSnapshot (0).hasBaseline);
+    EXPECT_TRUE (target.getSlotBank().getSnapshot (0).dirty);
+    EXPECT_FLOAT_EQ (target.getSlotBank().getSnapshot (0).baseline[7], 0.3f);
 
     const auto after = clipboard.read();
     EXPECT_EQ (after.stateBlob, copied.stateBlob) << "a paste leaves the clipboard as it was";
@@ -220,16 +221,16 @@ TEST_F (StateClipboardTest, PasteIntoTheInactiveSlotStoresItWithoutChangingTheSo
     EXPECT_FLOAT_EQ (getValue (target, ids::vornaTone), 5.0f);
     EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (target, 1)), ids::vornaTone), 1.5);
     EXPECT_EQ (tagOf (target, 1), "Factory/Dark");
-    EXPECT_FALSE (target.slots[1].dirty.load());
+    EXPECT_FALSE (target.getSlotBank().getSnapshot (1).dirty);
 
-    target.switchToSlotB();
+    target.getSlotBank().switchToSlotB();
     EXPECT_FLOAT_EQ (getValue (target, ids::vornaTone), 1.5f);
 }
 
 TEST_F (StateClipboardTest, AnUnusablePasteChangesNothing)
 {
     setValue (target, ids::vornaLevel, 3.0f);
-    target.setSlotPresetTags ("User/A", "User/B");
+    target.getSlotBank().setSlotPresetTags ("User/A", "User/B");
     const std::array<juce::MemoryBlock, 2> blocks { blockOf (target, 0), blockOf (target, 1) };
 
     for (auto spoil : std::vector<std::function<void (StateClipboardContent&)>> {
@@ -261,5 +262,5 @@ TEST_F (StateClipboardTest, APastedTagNeverReachesOutsideThePresetFolder)
 
     ASSERT_TRUE (pasteClipboardToSlot (target, 1, clipboard));
     EXPECT_EQ (tagOf (target, 1), "../../../../etc/passwd") << "kept as the slot's label";
-    EXPECT_EQ (target.presetStore->getFileForPresetTag (tagOf (target, 1)), juce::File()) << "but resolves to no file";
+    EXPECT_EQ (target.getPresetStore().getFileForPresetTag (tagOf (target, 1)), juce::File()) << "but resolves to no file";
 }

@@ -1,3 +1,4 @@
+#include "ProcessorTestAccess.h"
 #include "ProcessorStateHelpers.h"
 #include "TestSupport.h"
 
@@ -15,33 +16,33 @@ protected:
     {
         runMessageLoop (30);
         processor.prepareToPlay (48000.0, 512); // seeds both slot blocks with the live state
-        processor.captureSlotBaseline (0);
+        processor.getSlotBank().captureSlotBaseline (0);
         clearRequests();
     }
 
     void clearRequests()
     {
-        processor.uiRefreshPending.store (false);
-        processor.poller.pending.store (false);
+        TestAccess::uiRefreshPending (processor).store (false);
+        TestAccess::poller (processor).pending.store (false);
     }
 
     juce::MemoryBlock blockOf (int slot)
     {
-        const nolSig::rt::SpinLock::ScopedLock lock (processor.slotStateLock);
-        return processor.slots[(size_t) slot].stateBlock;
+        const nolSig::rt::SpinLock::ScopedLock lock (TestAccess::slotStateLock (processor));
+        return TestAccess::storedBlock (processor, (size_t) slot);
     }
 
     std::pair<juce::String, juce::String> tags()
     {
         juce::String a, b;
-        processor.getSlotPresetTags (a, b);
+        processor.getSlotBank().getSlotPresetTags (a, b);
         return { a, b };
     }
 
     // A slot block holding the live state with one parameter changed.
     juce::MemoryBlock liveStateWith (const char* id, double value)
     {
-        auto tree = processor.parameterState.copyState();
+        auto tree = processor.getParameterState().copyState();
         tree.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
         juce::MemoryBlock block;
         nolSig::state::encodeStateTree (tree, block);
@@ -54,29 +55,29 @@ protected:
 
 TEST_F (Slots, SwitchingStoresTheOutgoingSlotAndAppliesTheIncomingOneKeepingBypass)
 {
-    processor.setSlotPresetTag (0, "User/Crunch");
+    processor.getSlotBank().setSlotPresetTag (0, "User/Crunch");
     setValue (processor, nolSig::ParamIds::vornaDrive, 7.0f);
     setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
 
-    processor.switchToSlotB();
-    EXPECT_FALSE (processor.isStateA.load());
+    processor.getSlotBank().switchToSlotB();
+    EXPECT_FALSE (processor.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 5.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
-    EXPECT_TRUE (processor.slots[1].hasBaseline.load()) << "landing on a slot without a baseline captures one";
-    EXPECT_FALSE (processor.slots[1].dirty.load());
+    EXPECT_TRUE (processor.getSlotBank().getSnapshot (1).hasBaseline) << "landing on a slot without a baseline captures one";
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (1).dirty);
     EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (0)), nolSig::ParamIds::vornaDrive), 7.0);
-    EXPECT_TRUE (processor.uiRefreshPending.load());
+    EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
 
     setValue (processor, nolSig::ParamIds::vornaTone, 1.0f);
-    processor.switchToSlotA();
-    EXPECT_TRUE (processor.isStateA.load());
+    processor.getSlotBank().switchToSlotA();
+    EXPECT_TRUE (processor.getSlotBank().isStateA());
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 7.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 5.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
-    EXPECT_TRUE (processor.slots[0].dirty.load()) << "drive 7 against a baseline of 5";
+    EXPECT_TRUE (processor.getSlotBank().getSnapshot (0).dirty) << "drive 7 against a baseline of 5";
     EXPECT_EQ (tags(), std::make_pair (juce::String ("User/Crunch"), juce::String ("Factory/Default")));
-    EXPECT_FALSE (processor.stateSwapActive.load());
-    EXPECT_FALSE (processor.suppressParameterTracking.load());
+    EXPECT_FALSE (processor.getSlotBank().isStateSwapActive());
+    EXPECT_FALSE (processor.getSlotBank().isParameterTrackingSuppressed());
 }
 
 TEST_F (Slots, SwitchingToTheActiveSlotDoesNothing)
@@ -85,63 +86,63 @@ TEST_F (Slots, SwitchingToTheActiveSlotDoesNothing)
     setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
     clearRequests();
 
-    processor.switchToSlotA();
+    processor.getSlotBank().switchToSlotA();
     EXPECT_EQ (blockOf (0), before);
-    EXPECT_FALSE (processor.uiRefreshPending.load());
+    EXPECT_FALSE (TestAccess::uiRefreshPending (processor).load());
 }
 
 TEST (SlotsUnseeded, SwitchingToAnEmptySlotStoresTheLiveStateAndStaysPut)
 {
     VornaAudioProcessor processor;
     setValue (processor, nolSig::ParamIds::vornaDrive, 3.0f);
-    processor.uiRefreshPending.store (false);
+    TestAccess::uiRefreshPending (processor).store (false);
 
-    processor.switchToSlotB();
-    EXPECT_TRUE (processor.isStateA.load());
-    EXPECT_TRUE (processor.uiRefreshPending.load());
-    EXPECT_FALSE (processor.stateSwapActive.load());
+    processor.getSlotBank().switchToSlotB();
+    EXPECT_TRUE (processor.getSlotBank().isStateA());
+    EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load());
+    EXPECT_FALSE (processor.getSlotBank().isStateSwapActive());
 
-    const nolSig::rt::SpinLock::ScopedLock lock (processor.slotStateLock);
-    EXPECT_DOUBLE_EQ (valueIn (treeOf (processor.slots[0].stateBlock), nolSig::ParamIds::vornaDrive), 3.0);
-    EXPECT_TRUE (processor.slots[1].stateBlock.isEmpty());
+    const nolSig::rt::SpinLock::ScopedLock lock (TestAccess::slotStateLock (processor));
+    EXPECT_DOUBLE_EQ (valueIn (treeOf (TestAccess::storedBlock (processor, 0)), nolSig::ParamIds::vornaDrive), 3.0);
+    EXPECT_TRUE (TestAccess::storedBlock (processor, 1).isEmpty());
 }
 
 TEST_F (Slots, CopyCarriesStateTagDirtyAndBaselineToTheOtherSlot)
 {
-    EXPECT_TRUE (processor.copySlot (0, 0));
-    EXPECT_TRUE (processor.copySlot (-3, 0));
-    EXPECT_TRUE (processor.copySlot (5, 1));
+    EXPECT_TRUE (processor.getSlotBank().copySlot (0, 0));
+    EXPECT_TRUE (processor.getSlotBank().copySlot (-3, 0));
+    EXPECT_TRUE (processor.getSlotBank().copySlot (5, 1));
 
-    processor.setSlotPresetTag (0, "  User/Lead  ");
+    processor.getSlotBank().setSlotPresetTag (0, "  User/Lead  ");
     setValue (processor, nolSig::ParamIds::globalMix, 30.0f);
-    ASSERT_TRUE (processor.slots[0].dirty.load());
+    ASSERT_TRUE (processor.getSlotBank().getSnapshot (0).dirty);
 
-    ASSERT_TRUE (processor.copySlot (0, 1));
+    ASSERT_TRUE (processor.getSlotBank().copySlot (0, 1));
     EXPECT_NEAR (valueIn (treeOf (blockOf (1)), nolSig::ParamIds::globalMix), 30.0, 1e-4) << "a fresh capture of the live state";
     EXPECT_EQ (tags().second, "User/Lead");
-    EXPECT_TRUE (processor.slots[1].dirty.load());
-    EXPECT_TRUE (processor.slots[1].hasBaseline.load());
+    EXPECT_TRUE (processor.getSlotBank().getSnapshot (1).dirty);
+    EXPECT_TRUE (processor.getSlotBank().getSnapshot (1).hasBaseline);
 
-    for (size_t i = 0; i < processor.slots[0].baseline.size(); ++i)
-        EXPECT_EQ (processor.slots[1].baseline[i].load(), processor.slots[0].baseline[i].load()) << i;
+    for (size_t i = 0; i < processor.getSlotBank().getSnapshot (0).baseline.size(); ++i)
+        EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[i], processor.getSlotBank().getSnapshot (0).baseline[i]) << i;
 
     // Copying into the active slot applies it live.
-    processor.switchToSlotB();
+    processor.getSlotBank().switchToSlotB();
     setValue (processor, nolSig::ParamIds::globalMix, 80.0f);
-    processor.switchToSlotA();
-    ASSERT_TRUE (processor.copySlot (1, 0));
+    processor.getSlotBank().switchToSlotA();
+    ASSERT_TRUE (processor.getSlotBank().copySlot (1, 0));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::globalMix), 80.0f);
 }
 
 TEST_F (Slots, CopyFromAnUnusableSlotLeavesTheTargetUntouched)
 {
     {
-        const nolSig::rt::SpinLock::ScopedLock lock (processor.slotStateLock);
-        processor.slots[1].stateBlock.reset();
+        const nolSig::rt::SpinLock::ScopedLock lock (TestAccess::slotStateLock (processor));
+        TestAccess::storedBlock (processor, 1).reset();
     }
 
     setValue (processor, nolSig::ParamIds::vornaDrive, 2.0f);
-    EXPECT_FALSE (processor.copySlot (1, 0));
+    EXPECT_FALSE (processor.getSlotBank().copySlot (1, 0));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 2.0f);
 }
 
@@ -150,22 +151,22 @@ TEST_F (Slots, ResetAppliesDefaultsOnlyToTheNamedSlot)
     setValue (processor, nolSig::ParamIds::vornaDrive, 8.0f);
     setValue (processor, nolSig::ParamIds::hpfHz, 120.0f);
     setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
-    processor.setSlotPresetTag (1, "User/Other");
+    processor.getSlotBank().setSlotPresetTag (1, "User/Other");
 
-    ASSERT_TRUE (processor.resetSlotToDefaults (1));
+    ASSERT_TRUE (processor.getSlotBank().resetSlotToDefaults (1));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 8.0f) << "the inactive slot's reset leaves the sound alone";
     EXPECT_DOUBLE_EQ (valueIn (treeOf (blockOf (1)), nolSig::ParamIds::vornaDrive), 5.0);
     EXPECT_EQ (tags().second, "Factory/Default");
-    EXPECT_TRUE (processor.slots[1].hasBaseline.load());
-    EXPECT_FALSE (processor.slots[1].dirty.load());
-    EXPECT_FLOAT_EQ (processor.slots[1].baseline[13].load(), 1.0f) << "globalMix defaults to 100 %";
+    EXPECT_TRUE (processor.getSlotBank().getSnapshot (1).hasBaseline);
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (1).dirty);
+    EXPECT_FLOAT_EQ (processor.getSlotBank().getSnapshot (1).baseline[13], 1.0f) << "globalMix defaults to 100 %";
 
-    ASSERT_TRUE (processor.resetSlotToDefaults (0));
+    ASSERT_TRUE (processor.getSlotBank().resetSlotToDefaults (0));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 5.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::hpfHz), 0.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 1.0f);
     runMessageLoop (60);
-    EXPECT_FALSE (processor.slots[0].dirty.load());
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (0).dirty);
 }
 
 TEST_F (Slots, PasteStoresAStrippedBlockAndAppliesItWhenActive)
@@ -176,27 +177,27 @@ TEST_F (Slots, PasteStoresAStrippedBlockAndAppliesItWhenActive)
     juce::MemoryBlock pasted;
     nolSig::state::encodeStateTree (tree, pasted);
 
-    ASSERT_TRUE (processor.setSlotState (1, pasted));
+    ASSERT_TRUE (processor.getSlotBank().setSlotState (1, pasted));
     const auto stored = treeOf (blockOf (1));
     EXPECT_FALSE (stored.hasProperty ("isStateA"));
     EXPECT_FALSE (stored.hasProperty ("presetName"));
     EXPECT_FALSE (stored.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).isValid());
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 5.0f);
 
-    ASSERT_TRUE (processor.setSlotState (0, pasted));
+    ASSERT_TRUE (processor.getSlotBank().setSlotState (0, pasted));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaTone), 2.5f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::bypassOn), 0.0f) << "bypass never travels with a state";
 
-    processor.setSlotMeta (1, "   ", true, true, { 2.0f, -1.0f, 0.25f });
+    processor.getSlotBank().setSlotMeta (1, "   ", true, true, { 2.0f, -1.0f, 0.25f });
     EXPECT_EQ (tags().second, "Factory/Default");
-    EXPECT_TRUE (processor.slots[1].dirty.load());
-    EXPECT_EQ (processor.slots[1].baseline[0].load(), 1.0f);
-    EXPECT_EQ (processor.slots[1].baseline[1].load(), 0.0f);
-    EXPECT_EQ (processor.slots[1].baseline[2].load(), 0.25f);
-    EXPECT_EQ (processor.slots[1].baseline[14].load(), 0.0f);
+    EXPECT_TRUE (processor.getSlotBank().getSnapshot (1).dirty);
+    EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[0], 1.0f);
+    EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[1], 0.0f);
+    EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[2], 0.25f);
+    EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[14], 0.0f);
 
-    processor.setSlotMeta (1, "User/X", true, false, {});
-    EXPECT_FALSE (processor.slots[1].dirty.load()) << "no baseline, never dirty";
+    processor.getSlotBank().setSlotMeta (1, "User/X", true, false, {});
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (1).dirty) << "no baseline, never dirty";
 }
 
 TEST_F (Slots, UnusableBlocksAreRefusedAndChangeNothing)
@@ -210,15 +211,15 @@ TEST_F (Slots, UnusableBlocksAreRefusedAndChangeNothing)
 
     for (const auto* block : { &empty, &oversized, &garbage, &otherRoot, &lowerCase })
     {
-        EXPECT_FALSE (processor.isValidStateBlock (*block));
-        EXPECT_FALSE (processor.setSlotState (1, *block));
-        EXPECT_FALSE (processor.setSlotState (0, *block));
+        EXPECT_FALSE (processor.getSlotBank().isValidStateBlock (*block));
+        EXPECT_FALSE (processor.getSlotBank().setSlotState (1, *block));
+        EXPECT_FALSE (processor.getSlotBank().setSlotState (0, *block));
 
         clearRequests();
-        EXPECT_FALSE (processor.applyStateBlock (*block));
-        EXPECT_FALSE (processor.stateSwapActive.load());
-        EXPECT_FALSE (processor.suppressParameterTracking.load());
-        EXPECT_TRUE (processor.uiRefreshPending.load()) << "a failed apply still refreshes the editor";
+        EXPECT_FALSE (processor.getSlotBank().applyStateBlock (*block));
+        EXPECT_FALSE (processor.getSlotBank().isStateSwapActive());
+        EXPECT_FALSE (processor.getSlotBank().isParameterTrackingSuppressed());
+        EXPECT_TRUE (TestAccess::uiRefreshPending (processor).load()) << "a failed apply still refreshes the editor";
     }
 
     EXPECT_EQ (blockOf (1), before);
@@ -228,11 +229,11 @@ TEST_F (Slots, UnusableBlocksAreRefusedAndChangeNothing)
 TEST_F (Slots, CapturedStatesNeverCarrySlotForeignData)
 {
     setValue (processor, nolSig::ParamIds::bypassOn, 1.0f);
-    processor.parameterState.state.setProperty ("presetName", "old", nullptr);
-    processor.parameterState.state.setProperty ("isStateA", 1, nullptr);
+    processor.getParameterState().state.setProperty ("presetName", "old", nullptr);
+    processor.getParameterState().state.setProperty ("isStateA", 1, nullptr);
 
     juce::MemoryBlock block;
-    processor.captureLiveState (block);
+    processor.getSlotBank().captureLiveState (block);
     const auto tree = treeOf (block);
     EXPECT_EQ ((int) tree.getProperty ("filterOffSentinelsVersion"), 1);
     EXPECT_FALSE (tree.hasProperty ("presetName"));
@@ -241,9 +242,9 @@ TEST_F (Slots, CapturedStatesNeverCarrySlotForeignData)
     EXPECT_EQ (tree.getNumChildren(), 15);
 
     juce::ValueTree slotTree;
-    ASSERT_TRUE (processor.getSlotTree (1, slotTree));
+    ASSERT_TRUE (processor.getSlotBank().getSlotTree (1, slotTree));
     EXPECT_FALSE (slotTree.getChildWithProperty ("id", nolSig::ParamIds::bypassOn).isValid());
-    ASSERT_TRUE (processor.getSlotState (0, block));
+    ASSERT_TRUE (processor.getSlotBank().getSlotState (0, block));
 }
 
 TEST_F (Slots, ApplyingAnOldTreeMigratesFilterOffValues)
@@ -254,7 +255,7 @@ TEST_F (Slots, ApplyingAnOldTreeMigratesFilterOffValues)
     juce::MemoryBlock block;
     nolSig::state::encodeStateTree (tree, block);
 
-    ASSERT_TRUE (processor.applyStateBlock (block));
+    ASSERT_TRUE (processor.getSlotBank().applyStateBlock (block));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::hpfHz), 0.0f);
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::lpfHz), 20001.0f);
 }
@@ -270,11 +271,11 @@ TEST_F (Slots, PresetTagsAreStoredTrimmedWithADefault)
 
     for (const auto& [given, stored] : cases)
     {
-        processor.setSlotPresetTag (7, given);
+        processor.getSlotBank().setSlotPresetTag (7, given);
         EXPECT_EQ (tags().second, stored) << "[" << given << "]";
     }
 
-    processor.setSlotPresetTags (" a ", "");
+    processor.getSlotBank().setSlotPresetTags (" a ", "");
     EXPECT_EQ (tags(), std::make_pair (juce::String ("a"), juce::String ("Factory/Default")));
 }
 
@@ -282,25 +283,25 @@ TEST (SlotsAndPresets, LoadingAPresetTagsAndBaselinesTheActiveSlot)
 {
     VornaAudioProcessor processor;
     juce::String tagA, tagB;
-    processor.getSlotPresetTags (tagA, tagB);
+    processor.getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "Factory/Default");
-    ASSERT_TRUE (processor.slots[0].hasBaseline.load()) << "the default preset is loaded at construction";
-    EXPECT_FALSE (processor.slots[1].hasBaseline.load());
+    ASSERT_TRUE (processor.getSlotBank().getSnapshot (0).hasBaseline) << "the default preset is loaded at construction";
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (1).hasBaseline);
 
-    for (size_t i = 0; i < processor.slotParameters.size(); ++i)
-        EXPECT_EQ (processor.slots[0].baseline[i].load(), processor.slotParameters[i]->getValue()) << processor.slotParameterIds[i];
+    for (size_t i = 0; i < processor.getSlotBank().getSlotParameterIds().size(); ++i)
+        EXPECT_EQ (processor.getSlotBank().getSnapshot (0).baseline[i], TestAccess::slotParameter (processor, (int) i)->getValue()) << processor.getSlotBank().getSlotParameterIds()[i];
 
     processor.prepareToPlay (48000.0, 512);
-    processor.switchToSlotB();
-    ASSERT_FALSE (processor.isStateA.load());
+    processor.getSlotBank().switchToSlotB();
+    ASSERT_FALSE (processor.getSlotBank().isStateA());
     setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
-    ASSERT_TRUE (processor.presetStore->loadPresetFile (processor.presetStore->getFileForPresetTag ("Factory/Heat")));
-    processor.getSlotPresetTags (tagA, tagB);
+    ASSERT_TRUE (processor.getPresetStore().loadPresetFile (processor.getPresetStore().getFileForPresetTag ("Factory/Heat")));
+    processor.getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, "Factory/Default");
     EXPECT_EQ (tagB, "Factory/Heat");
-    EXPECT_FALSE (processor.slots[1].dirty.load());
-    EXPECT_EQ (processor.slots[1].baseline[2].load(), processor.slotParameters[2]->getValue());
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (1).dirty);
+    EXPECT_EQ (processor.getSlotBank().getSnapshot (1).baseline[2], TestAccess::slotParameter (processor, (int) 2)->getValue());
 
     runMessageLoop (60);
-    EXPECT_FALSE (processor.slots[1].dirty.load());
+    EXPECT_FALSE (processor.getSlotBank().getSnapshot (1).dirty);
 }

@@ -39,7 +39,12 @@ int main (int argc, char** argv)
 
     int failures = 0;
 
-    for (const auto& entry : getKitGalleryEntries())
+    auto entries = getKitGalleryEntries();
+
+    for (auto& entry : getDialogGalleryEntries())
+        entries.push_back (std::move (entry));
+
+    for (const auto& entry : entries)
     {
         auto sheet = entry.make();
 

@@ -58,3 +58,6 @@ struct GalleryEntry
 
 // The kit's sheets.
 std::vector<GalleryEntry> getKitGalleryEntries();
+
+// The dialog kit's sheets.
+std::vector<GalleryEntry> getDialogGalleryEntries();

@@ -109,7 +109,7 @@ std::unique_ptr<InteractiveSlider> makeKnob (double value, const char* type, con
 {
     auto knob = std::make_unique<InteractiveSlider>();
     knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    knob->setRotaryParameters (-0.75f * pi, 0.75f * pi, true);
+    knob->setRotaryParameters (1.25f * pi, 2.75f * pi, true); // the framework measures clockwise from 12 o'clock
     knob->setRange (0.0, 10.0, 0.1);
     knob->setValue (value);
     knob->getProperties().set ("knob_type", type);
@@ -360,7 +360,7 @@ std::unique_ptr<GallerySheet> overlaysAndToggles()
             void resized() override { text.setBounds (getLocalBounds()); }
             void paint (juce::Graphics& g) override
             {
-                getSharedWhiteSmallKnobLookAndFeel().drawRotarySlider (g, 26, 0, 44, 44, 0.4f, -0.75f * pi, 0.75f * pi, *slider);
+                getSharedWhiteSmallKnobLookAndFeel().drawRotarySlider (g, 26, 0, 44, 44, 0.4f, 1.25f * pi, 2.75f * pi, *slider);
             }
         };
 

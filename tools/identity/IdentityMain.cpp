@@ -39,8 +39,9 @@ struct ProcessorAccess
     float outputMeter() const { return p.getOutputMeterPosition(); }
     void setBiteScale (float v) { p.setBiteSaturationScale (v); }
     void setDriveScale (float v) { p.setDriveSaturationScale (v); }
-    void setShortcutsFromProject (bool on) { p.setKeyboardShortcutsEnabled (on, false); }
+    void setShortcutsFromProject (bool on) { p.getKeyboardShortcutSwitch().setFromProject (on); }
     nolSig::presets::PresetStore& store() { return p.getPresetStore(); }
+    nolSig::state::SlotBank& slots() { return p.getSlotBank(); }
 #else
     float inputMeter() const
     {
@@ -51,6 +52,7 @@ struct ProcessorAccess
     void setDriveScale (float v) { p.driveSaturationScale.store (v); }
     void setShortcutsFromProject (bool on) { p.uiShortcutsState.store (on ? 1 : 0); }
     auto& store() { return *p.presetStore; }
+    VornaAudioProcessor& slots() { return p; }
 #endif
 };
 
@@ -121,7 +123,7 @@ void runScenario (int seed, Hashes& h)
 
     VornaAudioProcessor p;
     ProcessorAccess access { p };
-    p.setMillisecondClock (&fixedMilliseconds);
+    access.slots().setMillisecondClock (&fixedMilliseconds);
     auto& parameters = p.getParameters();
 
     double rate = rates[r.upTo (8)];
@@ -153,23 +155,23 @@ void runScenario (int seed, Hashes& h)
         }
         else if (action < 42)
         {
-            r.chance (50) ? p.switchToSlotA() : p.switchToSlotB();
+            r.chance (50) ? access.slots().switchToSlotA() : access.slots().switchToSlotB();
         }
         else if (action < 44)
         {
-            p.copySlot (r.upTo (3) - 1, r.upTo (3));
+            access.slots().copySlot (r.upTo (3) - 1, r.upTo (3));
         }
         else if (action < 45)
         {
-            p.resetSlotToDefaults (r.upTo (2));
+            access.slots().resetSlotToDefaults (r.upTo (2));
         }
         else if (action < 47)
         {
             juce::MemoryBlock block;
-            const bool ok = p.getSlotState (r.upTo (2), block);
+            const bool ok = access.slots().getSlotState (r.upTo (2), block);
             h.state.add (ok ? 1 : 0);
             h.state.add (block);
-            p.setSlotState (r.upTo (2), block);
+            access.slots().setSlotState (r.upTo (2), block);
         }
         else if (action < 49)
         {
@@ -179,8 +181,8 @@ void runScenario (int seed, Hashes& h)
         }
         else if (action < 51)
         {
-            p.captureSlotBaseline (r.upTo (2));
-            p.setSlotPresetTag (r.upTo (2), r.chance (20) ? juce::String ("  ") : juce::String ("User/T") + juce::String (step));
+            access.slots().captureSlotBaseline (r.upTo (2));
+            access.slots().setSlotPresetTag (r.upTo (2), r.chance (20) ? juce::String ("  ") : juce::String ("User/T") + juce::String (step));
         }
         else if (action < 54)
         {

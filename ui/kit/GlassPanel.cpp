@@ -65,13 +65,19 @@ void drawSoftShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float cor
     if (colour.getAlpha() == 0)
         return;
 
-    const int w = juce::roundToInt (juce::jmax (bounds.getWidth() + 2.0f * spread, 0.0f));
-    const int h = juce::roundToInt (juce::jmax (bounds.getHeight() + 2.0f * spread, 0.0f));
-    const auto image = getCachedShadowImage (w, h, cornerRadius, colour, blurRadius);
+    // The shadow is rendered at the context's pixel scale (a scaled editor) and drawn pixel for pixel: an
+    // image resampled at draw time costs more than ten times as much on every paint.
+    const auto scale = juce::jlimit (0.25f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto scaled = [scale] (float v) { return juce::roundToInt (v * scale); };
 
-    const int pad = getShadowPadding (juce::jmax (blurRadius, 2));
-    const int x = juce::roundToInt (bounds.getX() - spread) - pad;
-    const int y = juce::roundToInt (bounds.getY() - spread + offsetY) - pad;
+    const int w = scaled (juce::jmax (bounds.getWidth() + 2.0f * spread, 0.0f));
+    const int h = scaled (juce::jmax (bounds.getHeight() + 2.0f * spread, 0.0f));
+    const int blur = scale == 1.0f ? blurRadius : juce::jmax (scaled ((float) blurRadius), 2);
+    const auto image = getCachedShadowImage (w, h, cornerRadius * scale, colour, blur);
+
+    const int pad = getShadowPadding (juce::jmax (blur, 2));
+    const int x = scaled (bounds.getX() - spread) - pad;
+    const int y = scaled (bounds.getY() - spread + offsetY) - pad;
 
     if (! image.isValid() || g.getClipBounds().isEmpty())
         return;
@@ -80,7 +86,11 @@ void drawSoftShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float cor
     // filled through the blurred alpha, some thirty times faster than clipping to the image's alpha.
     juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
-    g.drawImageAt (image, x, y);
+
+    if (scale == 1.0f)
+        g.drawImageAt (image, x, y);
+    else
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) x, (float) y).scaled (1.0f / scale));
 }
 
 void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const GlassPanelStyle& style)

@@ -75,7 +75,7 @@ bool copySlotToClipboard (VornaAudioProcessor& processor, int slot, const Clipbo
 {
     StateClipboardContent content;
 
-    if (! processor.getSlotState (juce::jlimit (0, 1, slot), content.stateBlob))
+    if (! processor.getSlotBank().getSlotState (juce::jlimit (0, 1, slot), content.stateBlob))
         return false;
 
     content.presetTag = tagOrDefault (view.presetTag);
@@ -91,9 +91,9 @@ bool pasteClipboardToSlot (VornaAudioProcessor& processor, int slot, const State
     slot = juce::jlimit (0, 1, slot);
     const auto checked = checkClipboardContent (clipboard.read(), processor.getParameterState());
 
-    if (! checked.has_value() || ! processor.setSlotState (slot, checked->stateBlob))
+    if (! checked.has_value() || ! processor.getSlotBank().setSlotState (slot, checked->stateBlob))
         return false;
 
-    processor.setSlotMeta (slot, checked->presetTag, checked->dirty, checked->hasBaseline, checked->baseline);
+    processor.getSlotBank().setSlotMeta (slot, checked->presetTag, checked->dirty, checked->hasBaseline, checked->baseline);
     return true;
 }

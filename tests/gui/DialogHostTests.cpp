@@ -1,5 +1,4 @@
 #include "DialogTestSupport.h"
-#include "TestSupport.h"
 
 #include "ui/kit/EmbeddedDialogHost.h"
 
@@ -73,6 +72,16 @@ void startFadeIn (ModalTransitionHost& host, float fromDim)
     host.juce::Timer::startTimer (ModalTransitionHost::frameIntervalMs);
 }
 
+// A host on a hand-stepped clock, faded in as far as the given holder alpha and dim.
+std::unique_ptr<EmbeddedDialogHost> makeClockedHost (ResultLog& log, ManualClock& clock, float alpha, float dim)
+{
+    auto host = makeHost (log);
+    host->setClock (clock.function());
+    host->contentHolder->setAlpha (alpha);
+    host->dimLevel = dim;
+    return host;
+}
+
 float holderAlpha (ModalTransitionHost& host)
 {
     return host.contentHolder->getAlpha();
@@ -126,11 +135,8 @@ TEST (DialogHost, FadeInFollowsTheSmoothstepOfTheInjectedClock)
 TEST (DialogHost, FadeOutCallsTheFirstCallbackOnceAndDropsTheSecond)
 {
     ResultLog log;
-    auto host = makeHost (log);
     ManualClock clock;
-    host->setClock (clock.function());
-    host->contentHolder->setAlpha (1.0f);
-    host->dimLevel = 1.0f;
+    auto host = makeClockedHost (log, clock, 1.0f, 1.0f);
 
     int firstCalls = 0;
     bool secondCalled = false;
@@ -166,11 +172,8 @@ TEST (DialogHost, FadeOutCallsTheFirstCallbackOnceAndDropsTheSecond)
 TEST (DialogHost, FadeOutFromAHalfFadedInHostStartsWhereItWas)
 {
     ResultLog log;
-    auto host = makeHost (log);
     ManualClock clock;
-    host->setClock (clock.function());
-    host->contentHolder->setAlpha (0.5f);
-    host->dimLevel = 0.3f;
+    auto host = makeClockedHost (log, clock, 0.5f, 0.3f);
 
     host->beginFadeOut ({});
     host->ModalTransitionHost::timerCallback();
@@ -434,8 +437,7 @@ TEST (DialogHost, ContentIsTickedWhileTheHostExists)
 
 TEST (DialogHost, InAWindowItTakesKeysAndAbsorbsClicksThatMissTheContent)
 {
-    if (! vornaTest::hasDisplay())
-        GTEST_SKIP() << "needs a display";
+    VORNA_REQUIRE_DISPLAY();
 
     vornaTest::FocusedWindow window (400, 300);
     auto& editor = window.getComponent();

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 
 #include "ui/kit/ModalMessageLabel.h"
 
@@ -111,10 +111,7 @@ TEST (ModalMessageLabel, WheelScrollsByTheKindOfWheelAndChangingTheTextScrollsBa
 
     juce::MouseWheelDetails notch {};
     notch.deltaY = -0.1f;
-    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                         juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
-                                         &label, &label, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    const auto event = vornaTest::makeMouseEventAt (label, {});
 
     label.mouseWheelMove (event, notch);
     EXPECT_NEAR (label.getScrollBar().getCurrentRangeStart(), juce::jmin (14.0, maxStart), 1.0e-3);

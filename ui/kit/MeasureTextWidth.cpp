@@ -1,0 +1,11 @@
+#include "ui/kit/MeasureTextWidth.h"
+
+namespace NolDialog
+{
+int measureTextWidth (const juce::String& text, const juce::Font& font)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    return (int) std::ceil (glyphs.getBoundingBox (0, -1, false).getWidth());
+}
+} // namespace NolDialog
