@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& processor = vornaFuzz::processor();
-    auto& store = *processor.presetStore;
+    auto& store = processor.getPresetStore();
     const auto file = store.userDir.getChildFile ("Fuzzed.nol");
 
     vornaFuzz::writeFile (file, data, size);

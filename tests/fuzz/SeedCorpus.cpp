@@ -24,7 +24,7 @@ juce::MemoryBlock bytesOf (const juce::String& text)
 
 void set (VornaAudioProcessor& processor, const char* id, float value)
 {
-    auto* p = processor.parameterState.getParameter (id);
+    auto* p = processor.getParameterState().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 } // namespace
@@ -50,33 +50,33 @@ int main (int argc, char** argv)
 
     set (processor, ParamIds::vornaDrive, 7.5f);
     set (processor, ParamIds::hpfHz, 120.0f);
-    processor.setSlotPresetTag (0, "User/Live/Lead");
+    processor.getSlotBank().setSlotPresetTag (0, "User/Live/Lead");
     processor.switchToSlotB();
     set (processor, ParamIds::lpfHz, 6000.0f);
     set (processor, ParamIds::limiterButton, 2.0f);
     set (processor, ParamIds::msDelayForPhase, 1.25f);
-    processor.captureSlotBaseline (1);
+    processor.getSlotBank().captureSlotBaseline (1);
     set (processor, ParamIds::globalMix, 40.0f);
-    processor.setSlotPresetTag (1, "Factory/Heat");
+    processor.getSlotBank().setSlotPresetTag (1, "Factory/Heat");
     set (processor, ParamIds::bypassOn, 1.0f);
     processor.getStateInformation (block);
     write (corpus.getChildFile ("host_state"), "edited.bin", block);
 
     // Slot blocks, in binary and in the text form a project holds.
-    processor.captureLiveState (block);
+    processor.getSlotBank().captureLiveState (block);
     write (corpus.getChildFile ("slot_block"), "block.bin", block);
     write (corpus.getChildFile ("slot_block"), "text.txt", bytesOf (state::encodeSlotText (block)));
 
     // A preset as VORNA saves it (the factory presets are a corpus of their own, in resources/presets).
-    const auto saved = processor.presetStore->userDir.getChildFile ("Seed.nol");
-    processor.presetStore->savePresetFile (saved);
+    const auto saved = processor.getPresetStore().userDir.getChildFile ("Seed.nol");
+    processor.getPresetStore().savePresetFile (saved);
     juce::MemoryBlock presetBytes;
     saved.loadFileAsData (presetBytes);
     write (corpus.getChildFile ("preset_file"), "saved.nol", presetBytes);
 
     // The manifest as the sync writes it, and an older one with a stale line and other line ends.
     juce::MemoryBlock manifest;
-    processor.presetStore->rootDir.getChildFile (presets::manifestFileName).loadFileAsData (manifest);
+    processor.getPresetStore().rootDir.getChildFile (presets::manifestFileName).loadFileAsData (manifest);
     write (corpus.getChildFile ("manifest"), "current.txt", manifest);
     write (corpus.getChildFile ("manifest"), "stale.txt", bytesOf ("Factory/Heat.nol\r\nFactory/Retired.nol\r\n\r\nUser/Mine.nol\r"));
 

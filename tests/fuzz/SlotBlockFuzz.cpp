@@ -11,16 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const juce::MemoryBlock block (data, size);
 
     // Slot A is the active one: a block set there is applied to the live state.
-    if (processor.isValidStateBlock (block))
-        processor.setSlotState (1, block);
+    if (processor.getSlotBank().isValidStateBlock (block))
+        processor.getSlotBank().setSlotState (1, block);
 
-    bool applied = processor.setSlotState (0, block);
+    bool applied = processor.getSlotBank().setSlotState (0, block);
 
     juce::String text;
     juce::MemoryBlock decoded;
 
     if (nolSig::text::textFromUtf8 (data, size, text) && nolSig::state::decodeSlotText (text.trim(), decoded))
-        applied = processor.setSlotState (0, decoded) || applied;
+        applied = processor.getSlotBank().setSlotState (0, decoded) || applied;
 
     // Audio only after a change of the live state; a refused input changes nothing.
     if (applied)

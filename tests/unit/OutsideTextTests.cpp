@@ -137,12 +137,12 @@ TEST (OutsideText, AHostStateWithInvalidBytesChangesNothing)
 {
     VornaAudioProcessor source;
     setValue (source, nolSig::ParamIds::vornaDrive, 7.0f);
-    source.setSlotPresetTag (0, "User/Edge");
+    source.getSlotBank().setSlotPresetTag (0, "User/Edge");
     const auto savedText = binaryXmlText (saveState (source));
 
     VornaAudioProcessor target;
     setValue (target, nolSig::ParamIds::vornaTone, 3.0f);
-    target.setSlotPresetTag (0, "User/Keep");
+    target.getSlotBank().setSlotPresetTag (0, "User/Keep");
     const auto before = saveState (target);
 
     // In the baseline list (where the framework's tokeniser used to run past its buffer), in a tag, in a
@@ -162,23 +162,23 @@ TEST (OutsideText, SlotBlocksWithInvalidBytesAreRefused)
 {
     VornaAudioProcessor processor;
     juce::MemoryBlock block;
-    processor.captureLiveState (block);
-    ASSERT_TRUE (processor.isValidStateBlock (block));
+    processor.getSlotBank().captureLiveState (block);
+    ASSERT_TRUE (processor.getSlotBank().isValidStateBlock (block));
     const auto text = binaryXmlText (block);
 
     for (const auto& [bytes, what] : invalidSequences)
     {
         const auto withBytes = binaryXmlOf (insertAfter (text, "vornaDrive", bytes));
-        EXPECT_FALSE (processor.isValidStateBlock (withBytes)) << what;
-        EXPECT_FALSE (nolSig::state::decodeStateTree (withBytes, processor.parameterState.state.getType()).isValid()) << what;
-        EXPECT_FALSE (processor.setSlotState (1, withBytes)) << what;
+        EXPECT_FALSE (processor.getSlotBank().isValidStateBlock (withBytes)) << what;
+        EXPECT_FALSE (nolSig::state::decodeStateTree (withBytes, processor.getParameterState().state.getType()).isValid()) << what;
+        EXPECT_FALSE (processor.getSlotBank().setSlotState (1, withBytes)) << what;
     }
 }
 
 TEST (OutsideText, PresetFilesWithInvalidBytesAreNotLoaded)
 {
     VornaAudioProcessor processor;
-    auto& store = *processor.presetStore;
+    auto& store = processor.getPresetStore();
     setValue (processor, nolSig::ParamIds::vornaDrive, 2.0f);
     juce::String tag;
     ASSERT_EQ (store.saveUserPreset ("Good", tag).code, 0);
@@ -243,15 +243,15 @@ TEST (OutsideText, ProcessingInstructionsInsideElementsAreRefusedBeforeTheParser
     // The shape the fuzzer found, inside a project and a preset file: refused, and quickly.
     VornaAudioProcessor processor;
     juce::MemoryBlock block;
-    processor.captureLiveState (block);
+    processor.getSlotBank().captureLiveState (block);
     const auto text = binaryXmlText (block);
     const auto damaged = binaryXmlOf (insertAfter (text, "<PARAM id=\"channelMode\" value=\"0.0\"/>", "<?xml version=\"1.0\"?>AM"));
-    EXPECT_FALSE (processor.isValidStateBlock (damaged));
+    EXPECT_FALSE (processor.getSlotBank().isValidStateBlock (damaged));
 
     setValue (processor, nolSig::ParamIds::vornaDrive, 9.0f);
-    const auto file = processor.presetStore->userDir.getChildFile ("Loops.nol");
+    const auto file = processor.getPresetStore().userDir.getChildFile ("Loops.nol");
     const auto preset = insertAfter (declaration + "<VORNAParamsV1><PARAM id=\"vornaDrive\" value=\"2.0\"/></VORNAParamsV1>", "/>", "<?x?>text");
     ASSERT_TRUE (file.replaceWithData (preset.getData(), preset.getSize()));
-    EXPECT_FALSE (processor.presetStore->loadPresetFile (file));
+    EXPECT_FALSE (processor.getPresetStore().loadPresetFile (file));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 9.0f);
 }

@@ -273,13 +273,13 @@ TEST_F (ParameterLayoutTest, SteppedParametersHoldOnlyTheirSteps)
         auto& p = param (id);
         p.setValueNotifyingHost (set);
         EXPECT_EQ (p.getValue(), expected) << id << " set to " << set;
-        EXPECT_EQ (processor.parameterState.getRawParameterValue (id)->load(), p.convertFrom0to1 (expected)) << id;
+        EXPECT_EQ (processor.getParameterState().getRawParameterValue (id)->load(), p.convertFrom0to1 (expected)) << id;
 
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
         VornaAudioProcessor restored;
         restored.setStateInformation (saved.getData(), (int) saved.getSize());
-        EXPECT_EQ (restored.parameterState.getParameter (id)->getValue(), p.getValue()) << id << " after a round trip";
+        EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(), p.getValue()) << id << " after a round trip";
     }
 
     auto& bypass = param (nolSig::ParamIds::bypassOn);
