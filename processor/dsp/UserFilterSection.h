@@ -19,9 +19,6 @@ class UserFilterSection
 public:
     UserFilterSection() = default;
 
-    TptFilter hpf;
-    TptFilter lpf;
-
     void reset() noexcept
     {
         hpf.reset();
@@ -83,6 +80,9 @@ public:
     }
 
 private:
+    TptFilter hpf;
+    TptFilter lpf;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserFilterSection)
 };
 } // namespace nolSig::dsp

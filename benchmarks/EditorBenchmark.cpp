@@ -1,0 +1,172 @@
+// The editor's costs on the message thread: opening it (construction and first paint) cold and warm, a full
+// repaint at 100 % and 200 %, and the message-thread time one second of an open editor takes, idle and with
+// moving meters. The last two need a display (run under xvfb-run); they are skipped without one.
+
+#include "processor/VornaAudioProcessor.h"
+#include "ui/editor/VornaAudioProcessorEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+namespace
+{
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+void paintOnce (juce::Component& c, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * scale),
+                       juce::roundToInt ((float) c.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    c.paintEntireComponent (g, true);
+}
+
+struct Runtime
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    VornaAudioProcessor processor;
+};
+
+// Measures the editor's own message-thread work: its timer step, and every paint of its window (a child's
+// repaint paints the editor's background under it first and ends after the children, in paintOverChildren).
+struct MeasuredEditor final : VornaAudioProcessorEditor
+{
+    using VornaAudioProcessorEditor::VornaAudioProcessorEditor;
+
+    void timerCallback() override
+    {
+        const double start = threadCpuMs();
+        VornaAudioProcessorEditor::timerCallback();
+        busyMs += threadCpuMs() - start;
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        paintStart = threadCpuMs();
+        VornaAudioProcessorEditor::paint (g);
+    }
+
+    void paintOverChildren (juce::Graphics&) override { busyMs += threadCpuMs() - paintStart; }
+
+    int paints = 0;
+    double busyMs = 0.0, paintStart = 0.0;
+};
+
+Runtime& runtime()
+{
+    static Runtime r;
+    return r;
+}
+
+// The first editor of the process: typefaces, images and shadow caches are made here.
+void EditorOpenCold (benchmark::State& state)
+{
+    auto& r = runtime();
+
+    for (auto _ : state)
+    {
+        VornaAudioProcessorEditor editor (r.processor);
+        paintOnce (editor, 1.0f);
+    }
+}
+
+void EditorOpenWarm (benchmark::State& state)
+{
+    auto& r = runtime();
+
+    for (auto _ : state)
+    {
+        VornaAudioProcessorEditor editor (r.processor);
+        paintOnce (editor, 1.0f);
+    }
+}
+
+void EditorFullRepaint (benchmark::State& state)
+{
+    auto& r = runtime();
+    VornaAudioProcessorEditor editor (r.processor);
+    editor.setSettingsPanelVisible (true);
+    const float scale = (float) state.range (0) / 100.0f;
+    paintOnce (editor, scale);
+
+    for (auto _ : state)
+        paintOnce (editor, scale);
+}
+
+// Message-thread CPU time per second of an open editor on screen; with moving meters a thread plays a
+// level into the processor's meter positions as the audio thread would.
+void EditorMessageThreadPerSecond (benchmark::State& state)
+{
+    auto& r = runtime();
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("no display: run under xvfb-run");
+        return;
+    }
+
+    const bool meters = state.range (0) != 0;
+
+    MeasuredEditor editor (r.processor);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    // Audio played through the processor as a host's audio thread would, when the meters are to move.
+    r.processor.prepareToPlay (48000.0, 512);
+    std::atomic<bool> running { true };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+
+        while (running.load())
+        {
+            if (meters)
+            {
+                // A level that rises and falls a few times a second.
+                const auto level = 0.05f + 0.45f * (float) (0.5 + 0.5 * std::sin (phase * 0.0003));
+
+                for (int i = 0; i < block.getNumSamples(); ++i, phase += 0.05)
+                    for (int ch = 0; ch < 2; ++ch)
+                        block.setSample (ch, i, level * (float) std::sin (phase));
+
+                r.processor.processBlock (block, midi);
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    });
+
+    for (auto _ : state)
+    {
+        editor.paints = 0;
+        editor.busyMs = 0.0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+        state.SetIterationTime (1.0);
+    }
+
+    running.store (false);
+    audio.join();
+    r.processor.releaseResources();
+    state.counters["editor_ms_per_s"] = editor.busyMs;
+    state.counters["editor_core_percent"] = editor.busyMs / 10.0;
+    state.counters["paints_per_s"] = editor.paints;
+    editor.removeFromDesktop();
+}
+} // namespace
+
+BENCHMARK (EditorOpenCold)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorOpenWarm)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorFullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorMessageThreadPerSecond)->Arg (0)->Arg (1)->Iterations (2)->UseManualTime()->Unit (benchmark::kMillisecond);

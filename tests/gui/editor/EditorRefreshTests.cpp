@@ -1,0 +1,187 @@
+// The editor following the processor: slot switches, preset loads, restored projects, bus layouts, meters.
+
+#include "EditorTestSupport.h"
+
+#include "processor/params/ParameterIds.h"
+
+#include <cmath>
+
+using vornaTest::EditorFixture;
+using vornaTest::runMessageLoop;
+namespace ParamIds = nolSig::ParamIds;
+
+namespace
+{
+class EditorRefresh : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        show();
+    }
+
+    // One editor tick plus the processor's poller: what "within one tick" means for a change made elsewhere.
+    bool followsWithinATick (const std::function<bool()>& condition) { return pumpUntil (condition, 1000); }
+};
+
+juce::MemoryBlock projectWithSlotBActive (bool bDirty)
+{
+    VornaAudioProcessor source;
+    source.prepareToPlay (48000.0, 512);
+    source.getSlotBank().switchToSlotB();
+    source.getSlotBank().setSlotPresetTag (1, "Factory/Heat");
+    source.getSlotBank().captureSlotBaseline (1);
+
+    if (bDirty)
+        source.getParameterState().getParameter (ParamIds::vornaDrive)->setValueNotifyingHost (0.93f);
+
+    source.getSlotBank().recomputeSlotDirty (1);
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+    return blob;
+}
+} // namespace
+
+TEST_F (EditorRefresh, BypassDimsThePedalAndHidesTheLed)
+{
+    auto& bypass = parameter (ParamIds::bypassOn);
+    bypass.setValueNotifyingHost (1.0f);
+
+    EXPECT_TRUE (followsWithinATick ([this] { return ! editor->ledView.isVisible() && editor->dimOverlay.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return std::abs (editor->dimOverlay.getAlpha() - 0.72f) < 0.01f; }, 1000));
+
+    bypass.setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (followsWithinATick ([this] { return editor->ledView.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return ! editor->dimOverlay.isVisible(); }, 1000));
+}
+
+TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
+{
+    parameter (ParamIds::filterButton).setValueNotifyingHost (0.0f);
+    parameter (ParamIds::wetPolarity).setValueNotifyingHost (1.0f);
+    parameter (ParamIds::channelMode).setValueNotifyingHost (1.0f);
+    dynamic_cast<juce::AudioParameterChoice&> (parameter (ParamIds::limiterButton)) = 2;
+
+    EXPECT_TRUE (followsWithinATick ([this] {
+        return editor->filterPlacementButton.getButtonText() == "FILTERS: PRE" && editor->phaseButton.getButtonText() == "PH 180" && editor->channelModeButton.getButtonText() == "DUAL MONO" && editor->limiterModeButton.getButtonText() == "AGGRO";
+    }));
+
+    // Once on, the channel mode turns off again from the parameter.
+    parameter (ParamIds::channelMode).setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (followsWithinATick ([this] { return editor->channelModeButton.getButtonText() == "STEREO"; }));
+}
+
+TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
+{
+    processor->getSlotBank().setSlotPresetTag (1, "Factory/Heat");
+    processor->getSlotBank().switchToSlotB();
+
+    EXPECT_TRUE (followsWithinATick ([this] {
+        return editor->currentSlot == 1 && editor->slotBButton.isActive() && ! editor->slotAButton.isActive() && editor->presetDisplay.getButtonText() == " Heat ";
+    }))
+        << editor->presetDisplay.getButtonText();
+}
+
+TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
+{
+    for (bool dirty : { false, true })
+    {
+        SCOPED_TRACE (dirty ? "changed" : "clean");
+        processor->getSlotBank().switchToSlotA();
+        runMessageLoop (50);
+        const auto project = projectWithSlotBActive (dirty);
+        processor->setStateInformation (project.getData(), (int) project.getSize());
+
+        const juce::String expected = dirty ? " Heat * " : " Heat ";
+        EXPECT_TRUE (followsWithinATick ([&] {
+            return editor->currentSlot == 1 && editor->slotBButton.isActive() && editor->presetDisplay.getButtonText() == expected;
+        }))
+            << editor->presetDisplay.getButtonText() << " slot " << editor->currentSlot;
+    }
+}
+
+TEST_F (EditorRefresh, APresetLoadReachesTheDisplay)
+{
+    ASSERT_TRUE (processor->getPresetStore().loadPresetFile (processor->getPresetStore().getFileForPresetTag ("Factory/Heat")));
+
+    EXPECT_TRUE (followsWithinATick ([this] { return editor->presetDisplay.getButtonText() == " Heat "; }))
+        << editor->presetDisplay.getButtonText();
+}
+
+TEST_F (EditorRefresh, AChangedParameterMarksThePresetDisplay)
+{
+    parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.91f);
+    EXPECT_TRUE (pumpUntil ([this] { return editor->presetDisplay.getButtonText() == " Default * "; }, 3000))
+        << editor->presetDisplay.getButtonText();
+}
+
+TEST_F (EditorRefresh, AChangeSignalledWhileHiddenRunsWhenTheEditorShowsAgain)
+{
+    editor->setVisible (false);
+    runMessageLoop (50);
+    processor->getSlotBank().setSlotPresetTag (0, "Factory/Heat");
+    processor->requestUiRefresh();
+    runMessageLoop (200);
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+
+    editor->setVisible (true);
+    EXPECT_TRUE (followsWithinATick ([this] { return editor->presetDisplay.getButtonText() == " Heat "; }));
+}
+
+TEST_F (EditorRefresh, AMonoLayoutShowsMonoAndIgnoresClicks)
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (processor->setBusesLayout (vornaTest::makeLayout (mono, mono)));
+
+    EXPECT_TRUE (followsWithinATick ([this] { return editor->channelModeButton.getButtonText() == "MONO"; }));
+    bool clicksSelf = true, clicksChildren = true;
+    editor->channelModeButton.getInterceptsMouseClicks (clicksSelf, clicksChildren);
+    EXPECT_FALSE (clicksSelf);
+
+    const auto stereo = juce::AudioChannelSet::stereo();
+    ASSERT_TRUE (processor->setBusesLayout (vornaTest::makeLayout (stereo, stereo)));
+    EXPECT_TRUE (followsWithinATick ([this] { return editor->channelModeButton.getButtonText() == "STEREO"; }));
+}
+
+TEST_F (EditorRefresh, MetersFollowTheProcessor)
+{
+    // Audio at about -6 dBFS, played block by block between message-loop turns, as a host would.
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+
+    auto playFor = [&] (int milliseconds) {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i, phase += 0.05)
+                for (int ch = 0; ch < 2; ++ch)
+                    block.setSample (ch, i, 0.5f * (float) std::sin (phase));
+
+            processor->processBlock (block, midi);
+            runMessageLoop (10);
+        }
+    };
+
+    playFor (600);
+    EXPECT_GT (editor->inputMeter.getLevel(), 0.3f);
+    EXPECT_GT (editor->outputMeter.getLevel(), 0.1f);
+
+    // Silence: the transport stops and the bars fall.
+    EXPECT_TRUE (pumpUntil ([this] { return editor->inputMeter.getLevel() < 0.01f && editor->outputMeter.getLevel() < 0.01f; }, 4000))
+        << editor->inputMeter.getLevel();
+}
+
+TEST_F (EditorRefresh, NothingIsReadFromTheProcessorAfterTheEditorCloses)
+{
+    // Changes queued for the editor, then the editor and the processor go before they are delivered.
+    processor->requestUiRefresh();
+    editor->channelModeButton.triggerClick();
+    editor->changeListenerCallback (processor.get());
+    closeEditor();
+    processor.reset();
+    runMessageLoop (200);
+    SUCCEED();
+}

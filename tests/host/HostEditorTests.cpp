@@ -1,0 +1,135 @@
+// The built VORNA.vst3's editor as a host shows it, in a real window under the virtual display.
+
+#include "HostedEditorWindow.h"
+#include "PluginHost.h"
+#include "TestSupport.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+juce::File interfaceSizeFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("nolSig/Rescale-VORNA.settings");
+}
+
+class HostedEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vornaHost::xscreen::ignoreXErrors();
+        interfaceSizeFile().deleteFile();
+        juce::String error;
+        loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, 512, error);
+        ASSERT_NE (loaded.instance, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        loaded.instance.reset();
+        interfaceSizeFile().deleteFile();
+    }
+
+    vornaHost::LoadedPlugin loaded;
+};
+
+// The design point (x, y) of the editor shown at a size, on the screen.
+juce::Point<int> designPoint (const vornaHost::HostedEditorWindow& w, int percent, int x, int y)
+{
+    return w.getEditorScreenBounds().getPosition() + juce::Point<int> (x * percent / 100, y * percent / 100);
+}
+} // namespace
+
+TEST_F (HostedEditor, OpensAtItsDesignSize)
+{
+    EXPECT_TRUE (loaded.instance->hasEditor());
+    vornaHost::HostedEditorWindow window (*loaded.instance, { 20, 20 });
+    ASSERT_NE (window.getEditor(), nullptr);
+    EXPECT_TRUE (window.waitForEditorSize (512, 528));
+}
+
+TEST_F (HostedEditor, ChoosingASizeAsksTheHostForItAndTheNextEditorOpensThere)
+{
+    {
+        vornaHost::HostedEditorWindow window (*loaded.instance, { 20, 20 });
+        ASSERT_TRUE (window.waitForEditorSize (512, 528));
+        vornaHost::pumpMessages (300);
+
+        // The size button in the bottom-right corner, then the 150 % row of its menu (rows of 32 pixels,
+        // 75 / 100 / 150 / 200 from the top, in a box whose bottom is 8 pixels above the editor's).
+        ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 490, 508)));
+        vornaHost::pumpMessages (500);
+        ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 432, 384 + 4 + 2 * 32 + 16)));
+
+        EXPECT_TRUE (window.waitForEditorSize (768, 792));
+        // The size is saved once the host's window has followed.
+        EXPECT_TRUE (vornaTest::runMessageLoopUntil ([] { return interfaceSizeFile().existsAsFile(); }, 3000));
+    }
+
+    vornaHost::HostedEditorWindow again (*loaded.instance, { 20, 20 });
+    EXPECT_TRUE (again.waitForEditorSize (768, 792));
+}
+
+TEST_F (HostedEditor, OpeningAndClosingWhileAudioRunsLeavesTheAudioUntouched)
+{
+    constexpr int blockSize = 256, numBlocks = 6000;
+    auto& plugin = *loaded.instance;
+    juce::String error;
+    auto reference = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, blockSize, error);
+    ASSERT_NE (reference.instance, nullptr) << error;
+
+    for (auto* p : { &plugin, reference.instance.get() })
+    {
+        p->setPlayConfigDetails (2, 2, 48000.0, blockSize);
+        p->prepareToPlay (48000.0, blockSize);
+    }
+
+    const auto signal = vornaHost::makeTestSignal (2, 48000.0, (double) blockSize * numBlocks / 48000.0);
+    juce::AudioBuffer<float> withEditor (signal), without (signal);
+
+    std::atomic<bool> done { false }, editorsDone { false };
+    std::thread audio ([&] {
+        // Paced like a real-time thread while the editors come and go.
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < withEditor.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (withEditor.getArrayOfWritePointers(), 2, start, blockSize);
+            plugin.processBlock (block, midi);
+
+            if (! editorsDone.load())
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+
+        done.store (true);
+    });
+
+    int opened = 0;
+
+    for (; opened < 50; ++opened)
+    {
+        vornaHost::HostedEditorWindow window (plugin, { 20, 20 });
+        ASSERT_NE (window.getEditor(), nullptr);
+        vornaHost::pumpMessages (30);
+    }
+
+    editorsDone.store (true);
+    audio.join();
+    vornaHost::processInBlocks (*reference.instance, without, blockSize);
+
+    EXPECT_EQ (opened, 50);
+    EXPECT_TRUE (done.load());
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < signal.getNumSamples(); ++i)
+            ASSERT_EQ (withEditor.getSample (ch, i), without.getSample (ch, i)) << "channel " << ch << " sample " << i;
+
+    for (auto* p : { &plugin, reference.instance.get() })
+        p->releaseResources();
+}

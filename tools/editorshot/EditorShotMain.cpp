@@ -1,0 +1,153 @@
+// editorshot: opens the built VORNA.vst3's editor in a real window (run it under a virtual display, for
+// example `xvfb-run -a -s "-screen 0 1920x1200x24"`) and writes PNG files of it at every interface size,
+// with the info panel and the settings panel open.
+//
+// Usage: editorshot --out <folder> [--plugin <VORNA.vst3>]
+//
+// It runs under a temporary HOME, so the interface size it sets never reaches the user's own settings.
+
+#include "HostedEditorWindow.h"
+#include "PluginHost.h"
+#include "XScreen.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+constexpr int designWidth = 512;
+constexpr int designHeight = 528;
+
+juce::String argumentAfter (const juce::StringArray& args, const juce::String& flag, const juce::String& fallback)
+{
+    const int index = args.indexOf (flag);
+    return (index >= 0 && index + 1 < args.size()) ? args[index + 1] : fallback;
+}
+
+// The interface-size file a new editor reads its size from.
+bool saveInterfaceSize (int percent)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Rescale-VORNA";
+    options.filenameSuffix = "settings";
+    options.folderName = "nolSig";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+
+    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("nolSig/Rescale-VORNA.settings");
+    file.getParentDirectory().createDirectory();
+    juce::PropertiesFile properties (file, options);
+    properties.setValue ("percent", percent);
+    return properties.saveIfNeeded();
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    if (! image.isValid())
+        return false;
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+// A point of the 512 x 528 design, on the screen at the given size.
+juce::Point<int> onScreen (juce::Rectangle<int> editorBounds, int percent, int x, int y)
+{
+    return editorBounds.getPosition() + juce::Point<int> (x * percent / 100, y * percent / 100);
+}
+
+int run (const juce::StringArray& args)
+{
+    const juce::File outFolder (argumentAfter (args, "--out", juce::File::getCurrentWorkingDirectory().getFullPathName()));
+    const auto pluginPath = argumentAfter (args, "--plugin", {});
+    const auto bundle = pluginPath.isNotEmpty() ? juce::File (pluginPath) : vornaHost::findVornaBundle();
+
+    vornaHost::xscreen::ignoreXErrors();
+    outFolder.createDirectory();
+
+    juce::String error;
+    auto loaded = vornaHost::loadPlugin (bundle, 48000.0, 512, error);
+
+    if (loaded.instance == nullptr)
+    {
+        std::cerr << "editorshot: " << error << "\n";
+        return 1;
+    }
+
+    int failures = 0;
+
+    for (int percent : { 75, 100, 150, 200 })
+    {
+        saveInterfaceSize (percent);
+        const int w = designWidth * percent / 100, h = designHeight * percent / 100;
+
+        vornaHost::HostedEditorWindow window (*loaded.instance, { 16, 16 });
+
+        if (! window.waitForEditorSize (w, h))
+        {
+            std::cerr << "editorshot: the editor did not reach " << w << " x " << h << " (it is "
+                      << window.getEditorScreenBounds().toString() << ")\n";
+            ++failures;
+            continue;
+        }
+
+        // The pointer away from the editor, so no control shows its hover.
+        const auto bounds = window.getEditorScreenBounds();
+        vornaHost::xscreen::moveMouse (bounds.getBottomRight() + juce::Point<int> (40, 40));
+        vornaHost::pumpMessages (600);
+        const auto prefix = "editor-" + juce::String (percent);
+
+        auto shoot = [&] (const juce::String& name) {
+            const auto file = outFolder.getChildFile (name + ".png");
+
+            if (writePng (vornaHost::xscreen::grab (bounds), file))
+                std::cout << file.getFullPathName() << "\n";
+            else
+                ++failures;
+        };
+
+        shoot (prefix);
+
+        // The logo opens the info panel; a second click closes it.
+        vornaHost::xscreen::click (onScreen (bounds, percent, 80, 32));
+        vornaHost::pumpMessages (600);
+        shoot (prefix + "-info");
+        vornaHost::xscreen::click (onScreen (bounds, percent, 80, 32));
+        vornaHost::pumpMessages (400);
+
+        // "+" opens the settings panel.
+        vornaHost::xscreen::click (onScreen (bounds, percent, 479, 32));
+        vornaHost::pumpMessages (600);
+        shoot (prefix + "-settings");
+    }
+
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    std::string home = "/tmp/vorna-editorshot-XXXXXX";
+
+    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0)
+        return 1;
+
+    int result = 1;
+
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        juce::StringArray args;
+
+        for (int i = 1; i < argc; ++i)
+            args.add (argv[i]);
+
+        result = run (args);
+    }
+
+    juce::File (home).deleteRecursively();
+    return result;
+}

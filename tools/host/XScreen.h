@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The X display the host's windows are on: its error handler, screen grabs and synthetic mouse clicks.
+// Kept apart from JUCE's headers in its .cpp, as Xlib's headers define names (KeyPress, Font) that clash.
+namespace vornaHost::xscreen
+{
+// A bare X server (no window manager) answers the framework's window-manager requests with errors; Xlib's
+// default handler ends the process on the first one. Installs a handler that ignores them. Call before
+// the first window.
+void ignoreXErrors();
+
+// The pixels of the screen area, read from the root window (a hosted plug-in's editor is a window of its
+// own, so a snapshot of the host's component would not contain it). A null image when there is no display.
+juce::Image grab (juce::Rectangle<int> screenArea);
+
+// Moves the pointer to a screen position, through the XTest extension.
+bool moveMouse (juce::Point<int> screenPosition);
+
+// A left click at a screen position, through the XTest extension. False when there is no display or
+// no XTest.
+bool click (juce::Point<int> screenPosition);
+} // namespace vornaHost::xscreen

@@ -1,0 +1,578 @@
+// Construction, teardown, layout and paint of the editor.
+
+#include "VornaAudioProcessorEditor.h"
+
+#include "BinaryData.h"
+#include "processor/params/ParameterIds.h"
+#include "ui/kit/Fonts.h"
+
+namespace ParamIds = nolSig::ParamIds;
+
+namespace
+{
+constexpr const char* productName = "VORNA";
+constexpr const char* productVersion = "1.5.4";
+constexpr float defaultBiteSaturation = 2.5f;
+constexpr float defaultDriveSaturation = 7.5f;
+
+juce::Image loadImage (const char* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return {};
+
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+} // namespace
+
+//==============================================================================
+VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
+    : nolAaxAutomation::Editor (p)
+    , audioProcessor (p)
+    , prevPresetButton ("<", getMontserratMediumFont (18.0f))
+    , nextPresetButton (">", getMontserratMediumFont (18.0f))
+    , presetDisplay ("Default", getMontserratMediumFont (17.0f))
+    , slotAButton ("A", getMontserratMediumFont (18.0f))
+    , slotBButton ("B", getMontserratMediumFont (18.0f))
+    , settingsToggleButton ("+", getMontserratMediumFont (23.0f))
+    , channelModeButton ("STEREO", getMontserratMediumFont (15.0f))
+    , limiterModeButton ("SAFE", getMontserratMediumFont (15.0f))
+    , phaseButton ("PH 0", getMontserratMediumFont (15.0f))
+    , filterPlacementButton ("FILTERS: POST", getMontserratMediumFont (15.0f))
+    , manualButton ("MANUAL", getMontserratMediumFont (15.0f))
+    , websiteButton ("WEBSITE", getMontserratMediumFont (15.0f))
+    , shortcutsButton ("SHORTCUTS", getMontserratMediumFont (15.0f))
+{
+    presetStore = &audioProcessor.getPresetStore();
+    openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    calloutLookAndFeel = getSharedCalloutLookAndFeel();
+
+    nolUiShortcuts::readShortcutsEnabled (&audioProcessor.getKeyboardShortcutSwitch().word(), productName);
+    nolUiShortcuts::subscribeShortcuts (shortcutsSubscription, &audioProcessor.getKeyboardShortcutSwitch().word(), productName,
+                                        (int) audioProcessor.wrapperType, [this] { updateShortcutsButton(); });
+
+    auto& state = audioProcessor.getParameterState();
+    nolAaxAutomation::tagComponentWithParameter (limiterModeButton, state, ParamIds::limiterButton);
+    nolAaxAutomation::tagComponentWithParameter (delayBox, state, ParamIds::msDelayForPhase);
+
+    setLookAndFeel (&phatLookAndFeel);
+    preloadTypefaces();
+    cacheEditorParameters();
+    audioProcessor.addChangeListener (this);
+
+    // Every new editor starts the saturation panel from its defaults.
+    audioProcessor.setBiteSaturationScale (defaultBiteSaturation);
+    audioProcessor.setDriveSaturationScale (defaultDriveSaturation);
+
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (true);
+    // The shortcut commands are not handled yet: their keys are left to the host until they are.
+    keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
+        *this, nolUiShortcuts::InfoKeyListener::Actions { [] { return false; },
+                                                          [this] { return dialogCount > 0; },
+                                                          [this] { toggleSaturationPanel(); },
+                                                          [this] (int id) { handleCommandMessage (id); } });
+    addKeyListener (keyListener.get());
+
+    backgroundImage = loadImage (BinaryData::PEDALS_BG_png, BinaryData::PEDALS_BG_pngSize);
+    ledImage = loadImage (BinaryData::WEX_PEDALS_OD_LED_png, BinaryData::WEX_PEDALS_OD_LED_pngSize);
+    footswitchImage = loadImage (BinaryData::ZEB_PEDALS_OD_TOGGLE_png, BinaryData::ZEB_PEDALS_OD_TOGGLE_pngSize);
+    modeSwitchImage = loadImage (BinaryData::ZEB_PEDALS_OD_SWITCH_png, BinaryData::ZEB_PEDALS_OD_SWITCH_pngSize);
+
+    setUpMainKnobs();
+    setUpGainSliders();
+    setUpPedalSwitches();
+    setUpPanels();
+    setUpInfoButtons();
+    setUpSettingsPanel();
+    setUpSaturationPanel();
+    setUpTopBar();
+    setUpOverlays();
+    setUpSlotMirror();
+
+    const auto layout = audioProcessor.getBusesLayout();
+    busInputChannels = mainBusChannels (layout, true);
+    busOutputChannels = mainBusChannels (layout, false);
+    updateChannelModeText();
+
+    setSize (designWidth, designHeight);
+    refreshParameterViews();
+
+    lastSlowTickMs = juce::Time::getMillisecondCounter();
+    startTimer (16);
+    timerCallback();
+}
+
+VornaAudioProcessorEditor::~VornaAudioProcessorEditor()
+{
+    nolUiShortcuts::unsubscribeShortcuts (shortcutsSubscription);
+
+    // A host may close the editor on another thread: the clean-up then holds the message-manager lock.
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    std::unique_ptr<juce::MessageManagerLock> uiLock;
+
+    if (mm != nullptr && ! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
+        uiLock = std::make_unique<juce::MessageManagerLock>();
+
+    const bool uiAllowed = mm != nullptr && (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager());
+
+    isClosing = true;
+
+    if (uiAllowed)
+        setGlobalMouseCloserActive (false);
+    else
+        mouseCloserRegistered = false;
+
+    inputMeter.clearSources();
+    outputMeter.clearSources();
+    aliveFlag->store (false);
+
+    if (uiAllowed)
+    {
+        stopTimer();
+        cancelPendingUpdate();
+        panelAnimator.cancelAllAnimations (true);
+        detachControlCallbacks();
+        releaseParameterAttachments();
+        closeOpenMenus();
+        closeStateMenu();
+        quiesceEditorWidgets();
+
+        for (auto& host : dialogHosts)
+            if (host != nullptr)
+            {
+                host->setLookAndFeel (nullptr);
+                removeChildComponent (host.get());
+            }
+
+        dialogHosts.clear();
+        topDialogHost = nullptr;
+        dialogCount = 0;
+    }
+    else
+    {
+        presetCallout = nullptr;
+        stateMenuCallout = nullptr;
+        dialogHosts.clear();
+        topDialogHost = nullptr;
+        dialogCount = 0;
+        releaseParameterAttachments();
+    }
+
+    audioProcessor.removeChangeListener (this);
+
+    if (keyListener != nullptr)
+    {
+        if (uiAllowed)
+            removeKeyListener (keyListener.get());
+
+        keyListener.reset();
+    }
+
+    if (uiAllowed)
+    {
+        for (auto* c : std::initializer_list<juce::Component*> { &hpfKnob, &mixKnob, &lpfKnob, &biteSaturationSlider,
+                                                                 &driveSaturationSlider, &logoHitbox })
+            c->setLookAndFeel (nullptr);
+
+        hitboxLookAndFeel.reset();
+        setLookAndFeel (nullptr);
+    }
+}
+
+void VornaAudioProcessorEditor::detachControlCallbacks()
+{
+    settingsToggleButton.onClick = nullptr;
+    logoHitbox.onClick = nullptr;
+    slotAButton.onRightClick = nullptr;
+    slotBButton.onRightClick = nullptr;
+
+    for (auto* s : { &hpfKnob, &mixKnob, &lpfKnob, &biteSaturationSlider, &driveSaturationSlider })
+    {
+        s->onValueChange = nullptr;
+        s->onDragStart = nullptr;
+        s->onDragEnd = nullptr;
+    }
+
+    delayBox.clearCallbacks();
+
+    for (auto* b : { &prevPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton,
+                     &settingsToggleButton, &manualButton, &websiteButton, &shortcutsButton, &channelModeButton,
+                     &limiterModeButton, &phaseButton, &filterPlacementButton })
+        b->removeListener (this);
+}
+
+void VornaAudioProcessorEditor::releaseParameterAttachments()
+{
+    for (auto* a : { &driveAttachment, &levelAttachment, &toneAttachment, &biteAttachment, &inputGainAttachment,
+                     &outputGainAttachment, &hpfAttachment, &mixAttachment, &lpfAttachment })
+        a->reset();
+
+    for (auto* a : { &bypassAttachment, &modeAttachment, &channelModeAttachment, &phaseAttachment,
+                     &filterPlacementAttachment })
+        a->reset();
+}
+
+void VornaAudioProcessorEditor::quiesceEditorWidgets()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    stopTimer();
+    inputMeter.clearSources();
+    outputMeter.clearSources();
+
+    for (auto* k : { &driveKnob, &levelKnob, &toneKnob, &biteKnob, &hpfKnob, &mixKnob, &lpfKnob })
+        k->dismissValueEditor();
+
+    for (auto* k : { &hpfKnob, &mixKnob, &lpfKnob })
+    {
+        k->onValueChange = nullptr;
+        k->onDragStart = nullptr;
+        k->onDragEnd = nullptr;
+        k->setLookAndFeel (nullptr);
+    }
+
+    for (auto* o : { &hpfOverlay, &mixOverlay, &lpfOverlay })
+    {
+        o->slider = nullptr;
+        o->repaint();
+    }
+}
+
+//==============================================================================
+void VornaAudioProcessorEditor::styleMainKnob (InteractiveSlider& knob)
+{
+    addAndMakeVisible (knob);
+    knob.setWantsKeyboardFocus (false);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.getProperties().set ("knob_type", "od");
+    knob.valueFontHeight = 18.0f;
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
+}
+
+void VornaAudioProcessorEditor::styleSmallKnob (InteractiveSlider& knob, float valueFontHeight)
+{
+    knob.setWantsKeyboardFocus (false);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.getProperties().set ("knob_type", "white");
+    knob.valueFontHeight = valueFontHeight;
+    knob.setLookAndFeel (&getSharedWhiteSmallKnobLookAndFeel());
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
+}
+
+void VornaAudioProcessorEditor::stylePanelButton (BarButton& button, juce::Component& panel)
+{
+    panel.addAndMakeVisible (button);
+    button.addListener (this);
+    button.drawOutline = false;
+    button.lightText = false;
+    button.filledStyle = true;
+}
+
+void VornaAudioProcessorEditor::styleTopBarButton (BarButton& button)
+{
+    addAndMakeVisible (button);
+    button.addListener (this);
+    button.drawOutline = false;
+    button.topBarStyle = true;
+    button.cornerRadius = 12.0f;
+    button.setRoundedCorners (true, true, true, true);
+}
+
+void VornaAudioProcessorEditor::setUpMainKnobs()
+{
+    auto& state = audioProcessor.getParameterState();
+    const std::pair<InteractiveSlider*, const char*> knobs[] = {
+        { &driveKnob, ParamIds::vornaDrive },
+        { &levelKnob, ParamIds::vornaLevel },
+        { &toneKnob, ParamIds::vornaTone },
+        { &biteKnob, ParamIds::vornaBite },
+    };
+    std::unique_ptr<SliderAttachment>* attachments[] = { &driveAttachment, &levelAttachment, &toneAttachment,
+                                                         &biteAttachment };
+
+    for (size_t i = 0; i < std::size (knobs); ++i)
+    {
+        styleMainKnob (*knobs[i].first);
+        *attachments[i] = nolAaxAutomation::attachSliderToParameter (state, knobs[i].second, *knobs[i].first);
+        setKnobDefaultReturn (*knobs[i].first, knobs[i].second);
+    }
+}
+
+void VornaAudioProcessorEditor::setUpGainSliders()
+{
+    auto& state = audioProcessor.getParameterState();
+
+    addAndMakeVisible (inputSlider);
+    inputSlider.setThumbHeight (16);
+    inputGainAttachment = nolAaxAutomation::attachSliderToParameter (state, ParamIds::inputGain, inputSlider);
+
+    addAndMakeVisible (outputSlider);
+    outputSlider.setThumbHeight (16);
+    outputGainAttachment = nolAaxAutomation::attachSliderToParameter (state, ParamIds::outputGain, outputSlider);
+
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
+    inputMeter.toBehind (&inputSlider);
+    outputMeter.toBehind (&outputSlider);
+
+    inputMeter.setSources ([this] { return audioProcessor.getInputMeterPosition(); }, [this] { return meterActive; });
+    outputMeter.setSources ([this] { return audioProcessor.getOutputMeterPosition(); },
+                            [this] { return meterActive; });
+}
+
+void VornaAudioProcessorEditor::setUpPedalSwitches()
+{
+    auto& state = audioProcessor.getParameterState();
+
+    addAndMakeVisible (ledView);
+    ledView.setImage (ledImage);
+    ledView.setInterceptsMouseClicks (false, false);
+    ledView.setVisible (! isParameterOn (bypassParameter));
+
+    addAndMakeVisible (bypassButton);
+    bypassButton.onImage = footswitchImage;
+    bypassButton.offImage = footswitchImage;
+    bypassButton.drawOnlyWhenDown = true;
+    bypassAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::bypassOn, bypassButton);
+
+    addAndMakeVisible (modeButton);
+    modeButton.onImage = {};
+    modeButton.offImage = modeSwitchImage;
+    modeButton.noImageFallback = true;
+    modeAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::vornaMode, modeButton);
+}
+
+void VornaAudioProcessorEditor::setUpPanels()
+{
+    for (auto* panel : { &settingsPanel, &saturationPanel, &infoPanel })
+    {
+        addAndMakeVisible (*panel);
+        panel->setOpaque (false);
+        panel->setVisible (false);
+    }
+
+    addAndMakeVisible (logoHitbox);
+    logoHitbox.setButtonText ({});
+
+    for (auto id : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
+                     juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
+        logoHitbox.setColour (id, juce::Colours::transparentBlack);
+
+    logoHitbox.setWantsKeyboardFocus (false);
+    hitboxLookAndFeel = std::make_unique<NolSigHitboxLNF>();
+    logoHitbox.setLookAndFeel (hitboxLookAndFeel.get());
+    logoHitbox.onClick = [this] { toggleInfoPanel(); };
+}
+
+void VornaAudioProcessorEditor::setUpInfoButtons()
+{
+    for (auto* button : { &manualButton, &websiteButton, &shortcutsButton })
+    {
+        stylePanelButton (*button, infoPanel);
+        button->accentHover = true;
+        button->setPanelStyle (true);
+    }
+
+    shortcutsButton.getProperties().set ("role", "shortcut");
+    shortcutsButton.setButtonText ("SHORTCUTS");
+    updateShortcutsButton();
+}
+
+void VornaAudioProcessorEditor::setUpSettingsPanel()
+{
+    auto& state = audioProcessor.getParameterState();
+
+    stylePanelButton (channelModeButton, settingsPanel);
+    channelModeButton.justification = juce::Justification::centred;
+    channelModeButton.cornerRadius = 12.0f;
+    channelModeButton.setRoundedCorners (true, true, true, true);
+    channelModeButton.setHoverHighlightEnabled (false);
+    channelModeButton.setClickingTogglesState (true);
+    channelModeAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::channelMode, channelModeButton);
+
+    stylePanelButton (limiterModeButton, settingsPanel);
+    limiterModeButton.setPanelStyle (true);
+    limiterModeButton.getProperties().set ("role", "limiter");
+
+    stylePanelButton (phaseButton, settingsPanel);
+    phaseButton.setClickingTogglesState (true);
+    phaseButton.setPanelStyle (true);
+    phaseAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::wetPolarity, phaseButton);
+
+    settingsPanel.addAndMakeVisible (delayBox);
+    bindDelayBox();
+
+    stylePanelButton (filterPlacementButton, settingsPanel);
+    filterPlacementButton.setClickingTogglesState (true);
+    filterPlacementButton.setPanelStyle (true);
+    filterPlacementAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::filterButton, filterPlacementButton);
+
+    hpfAttachment = bindSmallKnob (hpfKnob, hpfOverlay, ParamIds::hpfHz, "hpf", 0);
+    mixAttachment = bindSmallKnob (mixKnob, mixOverlay, ParamIds::globalMix, "mix", 1);
+    lpfAttachment = bindSmallKnob (lpfKnob, lpfOverlay, ParamIds::lpfHz, "lpf", 0);
+}
+
+void VornaAudioProcessorEditor::setUpSaturationPanel()
+{
+    setUpSaturationSlider (biteSaturationSlider, 0.0, audioProcessor.getBiteSaturationScale(), defaultBiteSaturation,
+                           [this] (float v) { audioProcessor.setBiteSaturationScale (v); });
+    setUpSaturationSlider (driveSaturationSlider, 0.25, audioProcessor.getDriveSaturationScale(),
+                           defaultDriveSaturation, [this] (float v) { audioProcessor.setDriveSaturationScale (v); });
+
+    for (auto [label, text] : { std::pair { &biteSaturationLabel, "bite sat" }, { &driveSaturationLabel, "drive sat" } })
+    {
+        label->setText (text, juce::dontSendNotification);
+        label->setFont (getMontserratMediumFont (16.0f));
+        label->setColour (juce::Label::textColourId, juce::Colours::white);
+        label->setJustificationType (juce::Justification::centred);
+        label->setInterceptsMouseClicks (false, false);
+        saturationPanel.addAndMakeVisible (*label);
+    }
+
+    bindSmallKnobDrags();
+
+    versionLabel.setText (juce::String (productName) + " v" + productVersion, juce::dontSendNotification);
+    versionLabel.setFont (getMontserratBoldFont (16.0f));
+    versionLabel.setColour (juce::Label::textColourId, juce::Colours::white);
+    versionLabel.setJustificationType (juce::Justification::centred);
+    versionLabel.setInterceptsMouseClicks (false, false);
+    settingsPanel.addAndMakeVisible (versionLabel);
+}
+
+void VornaAudioProcessorEditor::setUpTopBar()
+{
+    for (auto* b : { &prevPresetButton, &nextPresetButton, &presetDisplay, &slotAButton, &slotBButton,
+                     &settingsToggleButton })
+        styleTopBarButton (*b);
+
+    presetDisplay.cornerRadius = 0.0f;
+    presetDisplay.setRoundedCorners (false, false, false, false);
+    presetDisplay.justification = juce::Justification::centred;
+    presetDisplay.lightText = true;
+    presetDisplay.setTriggeredOnMouseDown (true);
+
+    for (auto* b : { &prevPresetButton, &nextPresetButton })
+    {
+        b->lightText = true;
+        b->setWantsKeyboardFocus (false);
+    }
+
+    // Corners: top-left, top-right, bottom-right, bottom-left.
+    prevPresetButton.setRoundedCorners (true, false, false, true);
+    slotAButton.setRoundedCorners (true, false, false, true);
+    nextPresetButton.setRoundedCorners (false, true, true, false);
+    slotBButton.setRoundedCorners (false, true, true, false);
+
+    const bool stateA = audioProcessor.getSlotBank().isStateA();
+    slotAButton.setActive (stateA);
+    slotBButton.setActive (! stateA);
+    currentSlot = stateA ? 0 : 1;
+
+    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (0, &slotAButton); };
+    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (1, &slotBButton); };
+    settingsToggleButton.onClick = [this] { setSettingsPanelVisible (settingsToggleButton.getToggleState()); };
+    settingsToggleButton.setClickingTogglesState (true);
+}
+
+void VornaAudioProcessorEditor::setUpOverlays()
+{
+    addChildComponent (dimOverlay);
+    dimOverlay.colour = juce::Colours::black;
+    dimOverlay.cornerRadius = 0.0f;
+    dimOverlay.setInterceptsMouseClicks (false, false);
+    dimOverlay.setWantsKeyboardFocus (true);
+
+    addChildComponent (presetFlashOverlay);
+    presetFlashOverlay.colour = juce::Colours::white;
+    presetFlashOverlay.cornerRadius = 0.0f;
+    presetFlashOverlay.roundedCorners = { false, false, false, false };
+
+    addChildComponent (buttonFlashOverlay);
+}
+
+void VornaAudioProcessorEditor::setUpSlotMirror()
+{
+    for (auto& entry : slotMirror)
+    {
+        entry.dirty = false;
+        entry.hasBaseline = false;
+        entry.baseline.fill (0.0f);
+    }
+
+    mirrorSlotBaseline (0);
+    mirrorSlotBaseline (1);
+
+    if (! slotMirror[(size_t) currentSlot].hasBaseline)
+    {
+        refreshSlotPresetTag (currentSlot);
+        syncSlotFromProcessor (currentSlot);
+    }
+
+    updatePresetDisplay();
+}
+
+//==============================================================================
+void VornaAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
+}
+
+void VornaAudioProcessorEditor::resized()
+{
+    prevPresetButton.setBounds (134, 15, 34, 34);
+    presetDisplay.setBounds (168, 15, 176, 34);
+    nextPresetButton.setBounds (presetDisplay.getRight(), 15, 34, 34);
+    slotAButton.setBounds (nextPresetButton.getRight() + 8, 15, 34, 34);
+    slotBButton.setBounds (slotAButton.getRight(), 15, 34, 34);
+    settingsToggleButton.setBounds (slotBButton.getRight() + 8, 15, 34, 34);
+
+    driveKnob.setBounds (160, 112, 80, 80);
+    levelKnob.setBounds (272, 112, 80, 80);
+    toneKnob.setBounds (160, 224, 80, 80);
+    biteKnob.setBounds (272, 224, 80, 80);
+    ledView.setBounds (224, 192, 64, 48);
+    modeButton.setBounds (232, 337, 48, 48);
+    bypassButton.setBounds (240, 416, 48, 48);
+
+    inputMeter.setBounds (64, 176, 8, 176);
+    outputMeter.setBounds (440, 176, 8, 176);
+    inputSlider.setBounds (28, 146, 80, 298);
+    outputSlider.setBounds (404, 146, 80, 298);
+    inputMeter.toBehind (&inputSlider);
+    outputMeter.toBehind (&outputSlider);
+
+    logoHitbox.setBounds (16, 0, 128, 64);
+    infoPanel.setBounds (8, 72, 240, 288);
+    manualButton.setBounds (56, 152, 128, 32);
+    websiteButton.setBounds (56, 192, 128, 32);
+    shortcutsButton.setBounds (56, 232, 128, 32);
+
+    settingsPanel.setBounds (256, 72, 240, 344);
+    saturationPanel.setBounds (settingsPanel.getBounds());
+    channelModeButton.setBounds (56, 24, 128, 32);
+    limiterModeButton.setBounds (56, 64, 128, 32);
+    phaseButton.setBounds (56, 104, 60, 32);
+    delayBox.setBounds (124, 104, 60, 32);
+    filterPlacementButton.setBounds (56, 144, 128, 32);
+    hpfKnob.setBounds (16, 200, 64, 64);
+    mixKnob.setBounds (88, 200, 64, 64);
+    lpfKnob.setBounds (160, 200, 64, 64);
+    hpfOverlay.setBounds (16, 272, 64, 16);
+    mixOverlay.setBounds (88, 272, 64, 16);
+    lpfOverlay.setBounds (160, 272, 64, 16);
+
+    biteSaturationSlider.setBounds (16, 112, 64, 64);
+    driveSaturationSlider.setBounds (160, 112, 64, 64);
+    biteSaturationLabel.setBounds (16, 184, 64, 16);
+    driveSaturationLabel.setBounds (160, 184, 64, 16);
+    versionLabel.setBounds (16, 304, 208, 16);
+
+    dimOverlay.setBounds (0, 64, getWidth(), juce::jmax (0, getHeight() - 64));
+
+    restackLayers();
+}

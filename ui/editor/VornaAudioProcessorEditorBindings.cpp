@@ -1,0 +1,135 @@
+// How the editor's controls reach the processor: parameter attachments, the delay box's callbacks, the small
+// knobs' value overlays, the saturation sliders and the shortcut switch button.
+
+#include "VornaAudioProcessorEditor.h"
+
+#include "EditorButtonColours.h"
+#include "processor/params/ParameterIds.h"
+#include "ui/kit/Palette.h"
+
+#include <cmath>
+
+namespace ParamIds = nolSig::ParamIds;
+
+namespace
+{
+constexpr double saturationMaximum = 20.0;
+constexpr double saturationStep = 0.01;
+constexpr float maximumDelayMs = 6.0f;
+
+// A suffix only when the parameter's own text lacks the unit, so that a value reads "250 Hz", not "250 HzHz".
+juce::String unitSuffixFor (const juce::RangedAudioParameter* parameter, const juce::String& unit)
+{
+    if (parameter == nullptr)
+        return unit;
+
+    for (float v : { parameter->getDefaultValue(), 0.5f, 1.0f })
+    {
+        const auto text = parameter->getText (v, 64).trim();
+
+        if (text.isNotEmpty() && ! text.endsWithIgnoreCase (unit) && ! text.equalsIgnoreCase ("off"))
+            return unit;
+    }
+
+    return {};
+}
+} // namespace
+
+void VornaAudioProcessorEditor::setKnobDefaultReturn (InteractiveSlider& knob, const char* parameterId)
+{
+    double value = knob.getValue();
+
+    if (auto* parameter = audioProcessor.getParameterState().getParameter (parameterId))
+        value = parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+    knob.setDoubleClickReturnValue (true, value, juce::ModifierKeys::altModifier);
+}
+
+std::unique_ptr<VornaAudioProcessorEditor::SliderAttachment>
+VornaAudioProcessorEditor::bindSmallKnob (InteractiveSlider& knob, SmallKnobTextOverlay& overlay,
+                                          const char* parameterId, const juce::String& labelText, int valueMode)
+{
+    auto& state = audioProcessor.getParameterState();
+
+    styleSmallKnob (knob, 16.0f);
+    auto attachment = nolAaxAutomation::attachSliderToParameter (state, parameterId, knob);
+    setKnobDefaultReturn (knob, parameterId);
+    knob.setTextValueSuffix (unitSuffixFor (state.getParameter (parameterId), valueMode == 1 ? "%" : "Hz"));
+    settingsPanel.addAndMakeVisible (knob);
+
+    overlay.labelText = labelText;
+    overlay.valueMode = valueMode;
+    settingsPanel.addAndMakeVisible (overlay);
+    overlay.slider = &knob;
+    return attachment;
+}
+
+void VornaAudioProcessorEditor::bindSmallKnobDrags()
+{
+    const std::pair<InteractiveSlider*, SmallKnobTextOverlay*> pairs[] = {
+        { &hpfKnob, &hpfOverlay },
+        { &mixKnob, &mixOverlay },
+        { &lpfKnob, &lpfOverlay },
+    };
+
+    for (auto [knob, overlay] : pairs)
+    {
+        knob->onDragStart = [overlay] { overlay->dragStarted(); };
+        knob->onValueChange = [overlay] { overlay->valueChanged(); };
+        knob->onDragEnd = [overlay] { overlay->dragEnded (juce::Time::getMillisecondCounter()); };
+    }
+}
+
+void VornaAudioProcessorEditor::bindDelayBox()
+{
+    auto lookUp = [this] { return audioProcessor.getParameterState().getParameter (ParamIds::msDelayForPhase); };
+
+    delayBox.setCallbacks (
+        [lookUp] {
+            auto* p = lookUp();
+            return p != nullptr ? p->convertFrom0to1 (p->getValue()) : 0.0f;
+        },
+        [lookUp] (float ms) {
+            if (auto* p = lookUp())
+                p->setValueNotifyingHost (p->convertTo0to1 (juce::jlimit (0.0f, maximumDelayMs, ms)));
+        },
+        [lookUp] {
+            if (auto* p = lookUp())
+                p->beginChangeGesture();
+        },
+        [lookUp] {
+            if (auto* p = lookUp())
+                p->endChangeGesture();
+        });
+}
+
+void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider, double minimum, float initial,
+                                                       double defaultValue, std::function<void (float)> setScale)
+{
+    styleSmallKnob (slider, 14.0f);
+    slider.setAlwaysShowValue (true);
+    slider.setRange (minimum, saturationMaximum, saturationStep);
+    slider.textFromValueFunction = [] (double v) { return juce::String (v, 2) + "x"; };
+    slider.setValue (initial, juce::dontSendNotification);
+    slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
+
+    // Tuning only: no host gesture, no undo, not saved.
+    slider.onValueChange = [&slider, setScale = std::move (setScale), minimum]
+    {
+        const auto v = (float) slider.getValue();
+
+        if (std::isfinite (v))
+            setScale (juce::jlimit ((float) minimum, (float) saturationMaximum, v));
+    };
+
+    saturationPanel.addAndMakeVisible (slider);
+}
+
+void VornaAudioProcessorEditor::updateShortcutsButton()
+{
+    const bool enabled = audioProcessor.getKeyboardShortcutSwitch().isEnabled();
+    shortcutsButton.setToggleState (enabled, juce::dontSendNotification);
+
+    const auto colours = getButtonStateColours (enabled);
+    shortcutsButton.setCustomColours (colours.first, colours.second);
+}
