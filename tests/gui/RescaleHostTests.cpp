@@ -120,6 +120,7 @@ protected:
     // What the processor hands the scaling host.
     juce::Font rowFont { getMontserratMediumFont (18.0f) };
     vornaTest::TinyProcessor processor;
+    std::unique_ptr<vornaTest::TinyProcessor> aaxProcessor; // outlives the window, whose editor binds to it
     std::unique_ptr<vornaTest::HostWindow> window;
 };
 } // namespace
@@ -425,8 +426,6 @@ TEST_F (RescaleHostTest, ClosingTheEditorWithTheMenuOpenLeavesNothingBehind)
 
 TEST_F (RescaleHostTest, AnAutomationClickThroughTheWindowReachesTheHostsQuestion)
 {
-    std::unique_ptr<vornaTest::TinyProcessor> aaxProcessor;
-
     {
         vornaTest::ScopedWrapperType wrapper (juce::AudioProcessor::wrapperType_AAX);
         aaxProcessor = std::make_unique<vornaTest::TinyProcessor>();
@@ -434,8 +433,9 @@ TEST_F (RescaleHostTest, AnAutomationClickThroughTheWindowReachesTheHostsQuestio
 
     auto inner = std::make_unique<vornaTest::ControlsEditor> (*aaxProcessor, aaxProcessor->state);
     auto* controls = inner.get();
-    nolSig::platform::PhysicalKeyState keys;
-    controls->setKeyStateSource ([&] { return keys; });
+    // Shared with the editor, which the fixture destroys after this body.
+    auto keys = std::make_shared<nolSig::platform::PhysicalKeyState>();
+    controls->setKeyStateSource ([keys] { return *keys; });
 
     window = std::make_unique<vornaTest::HostWindow> (
         std::make_unique<nolRescale::Editor> (*aaxProcessor, std::move (inner), "VORNA", rowFont));
@@ -447,20 +447,20 @@ TEST_F (RescaleHostTest, AnAutomationClickThroughTheWindowReachesTheHostsQuestio
     auto& shield = *controls->getGestureShield();
 
     // A plain click reaches the knob.
-    keys = vornaTest::keys (false, false, true);
+    *keys = vornaTest::keys (false, false, true);
     click (controls->knob, { 50, 80 });
     EXPECT_EQ (editor().getControlParameterIndex (shield), -1);
 
     // Ctrl+Windows: the shield takes it and the host's question finds the knob's parameter.
-    keys = vornaTest::keys (true, true, true);
+    *keys = vornaTest::keys (true, true, true);
     click (controls->knob, { 50, 80 });
     EXPECT_EQ (editor().getControlParameterIndex (shield), gain->getParameterIndex());
     EXPECT_EQ (gain->getValue(), before);
 
     // With the size menu open nothing is claimed.
-    keys = {};
+    *keys = {};
     ASSERT_TRUE (openMenu());
-    keys = vornaTest::keys (true, true, true);
+    *keys = vornaTest::keys (true, true, true);
     EXPECT_FALSE (shield.hitTest (50, 80));
 }
 
