@@ -17,6 +17,10 @@ juce_add_plugin (VORNA
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# The VST3 client is built from a patched copy of the framework's wrapper (see the file).
+include ("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
+vorna_use_patched_vst3_wrapper()
+
 target_include_directories (VORNA PUBLIC "${PROJECT_SOURCE_DIR}")
 
 target_compile_definitions (VORNA PUBLIC

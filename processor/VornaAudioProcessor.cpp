@@ -70,8 +70,16 @@ bool VornaAudioProcessor::hasEditor() const { return true; }
 int VornaAudioProcessor::getNumPrograms() { return 1; }
 int VornaAudioProcessor::getCurrentProgram() { return 0; }
 void VornaAudioProcessor::setCurrentProgram (int) {}
-const juce::String VornaAudioProcessor::getProgramName (int) { return {}; }
+// Hosts and validators refuse a program without a name.
+const juce::String VornaAudioProcessor::getProgramName (int) { return "Default"; }
 void VornaAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+// The host's bypass button drives VORNA's own, fading Bypass; without it the wrapper would add a second
+// one that cuts and is not saved with the project.
+juce::AudioProcessorParameter* VornaAudioProcessor::getBypassParameter() const
+{
+    return parameterState.getParameter (nolSig::ParamIds::bypassOn);
+}
 
 bool VornaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

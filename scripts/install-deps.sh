@@ -9,6 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtest-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev
     libxtst-dev
     fonts-dejavu-core
     xvfb xauth

@@ -20,3 +20,12 @@ if [ "${VORNA_SKIP_TSAN:-0}" != "1" ]; then
     TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" xvfb-run -a -s "-screen 0 1280x800x24" \
         setarch "$(uname -m)" -R build-tsan/tests/vorna_editor_stress
 fi
+
+# The unit and stress tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz
+# target for a bounded, seeded run; one clang build serves both (build-fuzz; VORNA_SKIP_FUZZ=1 skips it).
+if [ "${VORNA_SKIP_FUZZ:-0}" != "1" ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON
+    cmake --build build-fuzz -j"$(nproc)" --target vorna_tests vorna_state_stress vorna_fuzz_targets
+    (cd build-fuzz && ctest --output-on-failure -R "^(unit|state-stress)$")
+    FUZZ_SECONDS="${FUZZ_SECONDS:-20}" scripts/fuzz.sh
+fi

@@ -1,6 +1,7 @@
 #include "processor/params/ParameterLayout.h"
 
 #include "processor/params/ParameterIds.h"
+#include "processor/params/SteppedBoolParameter.h"
 
 #include <cmath>
 
@@ -272,7 +273,7 @@ float clampLpfCutoff (float lpfHz, float sampleRate)
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     using Float = juce::AudioParameterFloat;
-    using Bool = juce::AudioParameterBool;
+    using Bool = SteppedBoolParameter;
     using Choice = juce::AudioParameterChoice;
     using FloatAttributes = juce::AudioParameterFloatAttributes;
     using BoolAttributes = juce::AudioParameterBoolAttributes;

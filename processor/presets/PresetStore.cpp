@@ -196,12 +196,9 @@ juce::StringArray PresetStore::getAllPresetTags() const
 
 juce::File PresetStore::getFileForPresetTag (const juce::String& tag) const
 {
-    // Tags arrive from project files and the clipboard. A backslash is a separator on some systems and
-    // a name character on others, so it is refused rather than guessed at.
-    auto s = tag.trim();
-
-    if (s.containsChar ('\\'))
-        return {};
+    // Tags arrive from project files and the clipboard, some made on Windows: a backslash is a separator.
+    // The checks below then keep every tag inside the root.
+    auto s = tag.trim().replaceCharacter ('\\', '/');
 
     if (s.endsWithIgnoreCase (presetExtension))
         s = withoutPresetExtension (s).trim();
@@ -227,7 +224,7 @@ juce::File PresetStore::getFileForPresetTag (const juce::String& tag) const
 
 juce::String PresetStore::getTagForFile (const juce::File& file) const
 {
-    const auto relative = file.getRelativePathFrom (rootDir).replaceCharacter (juce::File::getSeparatorChar(), '/');
+    const auto relative = file.getRelativePathFrom (rootDir).replaceCharacter ('\\', '/');
     return withoutPresetExtension (relative);
 }
 

@@ -47,8 +47,8 @@ public:
     //==============================================================================
     juce::StringArray getAllPresetTags() const;
 
-    // Never resolves outside the preset root: a tag that would (absolute, '.' or '..' segments,
-    // backslashes) gives an unset file, which neither loads nor saves.
+    // Backslashes count as '/'. Never resolves outside the preset root: a tag that would (absolute, '.' or
+    // '..' segments) gives an unset file, which neither loads nor saves.
     juce::File getFileForPresetTag (const juce::String& tag) const;
 
     juce::String getTagForFile (const juce::File& file) const;

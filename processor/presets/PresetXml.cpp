@@ -1,6 +1,8 @@
 #include "processor/presets/PresetXml.h"
 
 #include "processor/platform/Platform.h"
+#include "processor/state/OutsideXml.h"
+#include "processor/state/Utf8Text.h"
 
 namespace nolSig::presets
 {
@@ -12,9 +14,7 @@ bool readPresetFileText (const juce::File& file, juce::String& text)
     if (! platform::readRegularFile (file, maxPresetFileBytes, data))
         return false;
 
-    // Detects a byte-order mark the way the framework's file reader does.
-    text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    return true;
+    return text::textFromUtf8 (data.getData(), data.getSize(), text);
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text)
@@ -22,6 +22,6 @@ std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text)
     if (text.isEmpty() || text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
-    return juce::XmlDocument (text).getDocumentElement();
+    return text::parseOutsideXml (text);
 }
 } // namespace nolSig::presets

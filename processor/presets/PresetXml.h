@@ -12,9 +12,11 @@ namespace nolSig::presets
 // A real preset is under 1 KB.
 inline constexpr size_t maxPresetFileBytes = 64 * 1024;
 
-// False for anything but a regular file of at most maxPresetFileBytes; never blocks on FIFOs or devices.
+// False for anything but a regular file of at most maxPresetFileBytes holding UTF-8 text (a byte-order
+// mark is allowed); never blocks on FIFOs or devices.
 bool readPresetFileText (const juce::File& file, juce::String& text);
 
-// The document element, or null for empty text, malformed XML or a DOCTYPE.
+// The document element, or null for empty text, malformed XML, a DOCTYPE or a processing instruction
+// after the declaration.
 std::unique_ptr<juce::XmlElement> parsePresetXml (const juce::String& text);
 } // namespace nolSig::presets

@@ -2,6 +2,7 @@
 
 #include "processor/presets/SafeFileWrite.h"
 #include "processor/platform/Platform.h"
+#include "processor/state/Utf8Text.h"
 
 #include "BinaryData.h"
 
@@ -50,8 +51,11 @@ juce::StringArray readManifest (const juce::File& manifest)
     juce::StringArray lines;
     juce::MemoryBlock data;
 
-    if (platform::readRegularFile (manifest, maxManifestBytes, data))
-        lines.addLines (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    juce::String text;
+
+    // A manifest that is not UTF-8 text is not ours: it counts as unreadable.
+    if (platform::readRegularFile (manifest, maxManifestBytes, data) && text::textFromUtf8 (data.getData(), data.getSize(), text))
+        lines.addLines (text);
 
     return lines;
 }

@@ -4,6 +4,7 @@
 #include "processor/state/HostStateCodec.h"
 
 #include "processor/params/ParameterIds.h"
+#include "processor/state/BinaryXml.h"
 #include "processor/state/ParameterTree.h"
 #include "processor/state/SlotStateBlock.h"
 
@@ -106,7 +107,7 @@ void HostStateCodec::read (const void* data, int sizeInBytes)
         return;
 
     const std::scoped_lock lock (slots.getOperationMutex());
-    const auto root = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto root = readBinaryXml (data, (size_t) sizeInBytes);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (hostStateTag))
         return;
@@ -158,7 +159,7 @@ RestoredSlot HostStateCodec::readSlot (const juce::XmlElement& root, int slot)
     if (! decodeSlotText (text, block))
         return {};
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = readBinaryXml (block.getData(), block.getSize());
 
     if (xml == nullptr)
         return {};

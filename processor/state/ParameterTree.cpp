@@ -92,8 +92,19 @@ bool isStrictNumber (const juce::String& text, double& value)
         if (! isDigit (*p))
             return false;
 
-        while (isDigit (*p))
+        while (*p == '0')
             ++p;
+
+        // The framework's reader overflows an int on longer exponents; no value of ours needs one.
+        int exponentDigits = 0;
+
+        while (isDigit (*p))
+        {
+            ++p;
+
+            if (++exponentDigits > 4)
+                return false;
+        }
     }
 
     if (! p.isEmpty())

@@ -1,5 +1,7 @@
 #include "processor/state/SlotStateBlock.h"
 
+#include "processor/state/BinaryXml.h"
+
 #include <cstring>
 
 namespace nolSig::state
@@ -38,7 +40,7 @@ juce::ValueTree decodeStateTree (const juce::MemoryBlock& block, const juce::Ide
     if (block.getSize() == 0 || block.getSize() > maxSlotBlockBytes)
         return {};
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = readBinaryXml (block.getData(), block.getSize());
 
     if (xml == nullptr)
         return {};

@@ -74,11 +74,9 @@ TEST_F (HostLevel, FactoryClassesAndIdsFollowTheFrameworkRule)
 TEST_F (HostLevel, ShowsSixteenParametersWithTheirNamesDefaultsAndTexts)
 {
     const auto& params = loaded.instance->getParameters();
-    // VORNA's 16, then the host bypass switch that the framework's VST3 wrapper adds for
-    // processors that name no bypass parameter of their own.
-    ASSERT_EQ (params.size(), 17);
-    EXPECT_EQ (params[16]->getName (100), "Bypass");
-    EXPECT_EQ (loaded.instance->getBypassParameter(), params[16]);
+    // VORNA's own Bypass is the host's bypass switch: no second one is added.
+    ASSERT_EQ (params.size(), 16);
+    EXPECT_EQ (loaded.instance->getBypassParameter(), params[0]);
 
     // name, group, default text
     const std::tuple<const char*, const char*, const char*> expected[] = {
@@ -364,14 +362,16 @@ TEST_F (HostLevel, BypassGivesTheInputBackAfterItsFade)
         for (int i = 960; i < input.getNumSamples(); ++i)
             ASSERT_EQ (out.getSample (c, i), input.getSample (c, i)) << c << " " << i;
 
-    // The host's bypass switch passes the input straight through.
+    // The host's bypass switch is the same parameter, and fades the same way.
     setFromText (plugin, *parameterNamed ("Bypass"), "Off");
+    out = runThrough (plugin, input);
     auto* hostBypass = plugin.getBypassParameter();
-    ASSERT_NE (hostBypass, nullptr);
+    ASSERT_EQ (hostBypass, parameterNamed ("Bypass"));
     hostBypass->setValueNotifyingHost (1.0f);
     out = runThrough (plugin, input);
+    EXPECT_NE (out.getSample (0, 10), input.getSample (0, 10)); // still fading
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < input.getNumSamples(); ++i)
+        for (int i = 960; i < input.getNumSamples(); ++i)
             ASSERT_EQ (out.getSample (c, i), input.getSample (c, i)) << c << " " << i;
 
     hostBypass->setValueNotifyingHost (0.0f);

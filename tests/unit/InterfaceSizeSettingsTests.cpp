@@ -117,6 +117,9 @@ TEST_F (InterfaceSizeSettingsTest, DamagedFilesReadAsTheDefaultAndAreReplacedOnW
         std::string ("\xef\xbb\xbf<PROPERTIES><VALUE name=\"percent\" val=\"\xed\xa0\x80\"/></PROPERTIES>"),
         std::string ("<PROPERTIES><VALUE name=\"percent\" val=\"150\"/></PROPERTIES>") + std::string (70000, ' '),
         std::string ("CPRP\x78\x9c\x03\x00\x00\x00\x00\x01", 12),
+        std::string ("<PROPERTIES><VALUE name=\"percent\" val=\"15\xc0\xb0\"/></PROPERTIES>"), // overlong '0'
+        // The framework's parser would never return from this one.
+        std::string ("<PROPERTIES><?x?>text<VALUE name=\"percent\" val=\"150\"/></PROPERTIES>"),
     };
 
     for (const auto& bytes : damaged)

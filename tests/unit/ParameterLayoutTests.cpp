@@ -253,6 +253,45 @@ TEST_F (ParameterLayoutTest, ChoiceTextsAndHostTextRoundTrips)
     EXPECT_EQ (hpf.getCurrentValueAsText(), "232 Hz");
 }
 
+// A host reads back what it would read after saving and restoring: switches and choices hold only their steps.
+TEST_F (ParameterLayoutTest, SteppedParametersHoldOnlyTheirSteps)
+{
+    const std::tuple<const char*, float, float> cases[] = {
+        { nolSig::ParamIds::bypassOn, 0.84f, 1.0f },
+        { nolSig::ParamIds::bypassOn, 0.49f, 0.0f },
+        { nolSig::ParamIds::vornaMode, 0.5f, 1.0f },
+        { nolSig::ParamIds::wetPolarity, 0.84f, 1.0f },
+        { nolSig::ParamIds::wetPolarity, -3.0f, 0.0f },
+        { nolSig::ParamIds::limiterButton, 0.3f, 0.5f },
+        { nolSig::ParamIds::limiterButton, 0.8f, 1.0f },
+        { nolSig::ParamIds::channelMode, 0.7f, 1.0f },
+        { nolSig::ParamIds::filterButton, 0.2f, 0.0f },
+    };
+
+    for (const auto& [id, set, expected] : cases)
+    {
+        auto& p = param (id);
+        p.setValueNotifyingHost (set);
+        EXPECT_EQ (p.getValue(), expected) << id << " set to " << set;
+        EXPECT_EQ (processor.getParameterState().getRawParameterValue (id)->load(), p.convertFrom0to1 (expected)) << id;
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        VornaAudioProcessor restored;
+        restored.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(), p.getValue()) << id << " after a round trip";
+    }
+
+    auto& bypass = param (nolSig::ParamIds::bypassOn);
+    EXPECT_TRUE (bypass.isBoolean());
+    EXPECT_TRUE (bypass.isDiscrete());
+    EXPECT_EQ (bypass.getNumSteps(), 2);
+    EXPECT_EQ (bypass.getText (0.84f, 0), "On");
+    EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getText (1.0f, 0), "Vintage");
+    EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getValueForText ("yes"), 1.0f);
+    EXPECT_EQ (param (nolSig::ParamIds::vornaMode).getValueForText ("off"), 0.0f);
+}
+
 TEST_F (ParameterLayoutTest, TheParameterTableAgreesWithTheLayout)
 {
     using nolSig::params::parameterTable;

@@ -42,6 +42,9 @@ TEST (StrictNumber, Table)
         { "inf", false, 0 },
         { "nan", false, 0 },
         { "1e400", false, 0 },
+        { "1e00002", true, 100 },
+        { "3e39500000000", false, 0 }, // found by fuzzing: the framework's reader overflowed on it
+        { "1e-99999", false, 0 },
         { "", false, 0 },
         { "+-1", false, 0 },
         { "1 2", false, 0 },

@@ -156,6 +156,10 @@ TEST_F (PresetStoreTest, TagsResolveInsideTheRootOnly)
         // File names are case-sensitive here: only the exact extension is cut off.
         { "User/Bass.NOL", user.getChildFile ("Bass.NOL.nol") },
         { "user/Bass", store->rootDir.getChildFile ("user/Bass.nol") },
+        // Tags made on Windows: a backslash is a separator.
+        { "User\\Bass", user.getChildFile ("Bass.nol") },
+        { "  User\\Bass  ", user.getChildFile ("Bass.nol") },
+        { "User\\Live\\Lead.nol", user.getChildFile ("Live/Lead.nol") },
     };
 
     for (const auto& [tag, file] : resolved)
@@ -163,7 +167,7 @@ TEST_F (PresetStoreTest, TagsResolveInsideTheRootOnly)
 
     for (const auto* hostile : { "/etc/passwd", "/etc/passwd.nol", "~/x", "~", "../x", "..", ".", "./User/x",
                                  "User/../../x", "User/../Factory/Heat", "User/./x", "User/..", "Factory/../../../etc/passwd.nol",
-                                 "User\\Bass", "..\\..\\x", "C:\\x", "\\\\server\\share\\x", "User/x/../../../y" })
+                                 "..\\..\\x", "\\\\server\\share\\x", "User\\..\\..\\x", "\\etc\\passwd", "User/x/../../../y" })
         EXPECT_EQ (store->getFileForPresetTag (hostile), juce::File()) << hostile;
 }
 
@@ -304,7 +308,7 @@ TEST_F (PresetStoreTest, SavingReportsEachFailureWithItsCodeAndMessage)
         { " Factory/Default", 1, "Cannot save into Factory." },
         { "../Factory/Default", 1, "Invalid user preset path." },
         { "Sub/../../x", 1, "Invalid user preset path." },
-        { "a\\b", 1, "Invalid user preset path." },
+        { "..\\Factory\\Default", 1, "Invalid user preset path." },
         { "..", 1, "Invalid user preset path." },
         { "Blocked/x", 2, "Failed to create preset parent directory." },
         { "Dir", 6, "Failed to replace preset target with temporary file." },

@@ -2,6 +2,8 @@
 
 #include "SizeTable.h"
 #include "processor/platform/Platform.h"
+#include "processor/state/OutsideXml.h"
+#include "processor/state/Utf8Text.h"
 
 namespace nolRescale
 {
@@ -11,8 +13,9 @@ namespace
 constexpr size_t maxSettingsBytes = 64 * 1024;
 
 // The framework's properties reader trusts the file: it parses any bytes as text, loads a DTD's external
-// entities and takes anything else for its binary format. Only a small regular file of valid UTF-8 that
-// starts as XML and declares no DTD is handed to it.
+// entities, takes anything else for its binary format and never returns from a processing instruction
+// inside an element. Only a small regular file of valid UTF-8 that starts as XML and declares no DTD and no
+// such instruction is handed to it.
 bool isSafeToLoad (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -20,13 +23,12 @@ bool isSafeToLoad (const juce::File& file)
     if (! nolSig::platform::readRegularFile (file, maxSettingsBytes, bytes))
         return false;
 
-    const auto* data = static_cast<const char*> (bytes.getData());
+    juce::String text;
 
-    if (! juce::CharPointer_UTF8::isValidString (data, (int) bytes.getSize()))
+    if (! nolSig::text::textFromUtf8 (bytes.getData(), bytes.getSize(), text))
         return false;
 
-    const auto text = juce::String::fromUTF8 (data, (int) bytes.getSize());
-    return text.trimStart().startsWithChar ('<') && ! text.containsIgnoreCase ("<!DOCTYPE");
+    return text.trimStart().startsWithChar ('<') && ! text.containsIgnoreCase ("<!DOCTYPE") && ! nolSig::text::hasProcessingInstructionAfterDeclaration (text);
 }
 
 int parsePercent (const juce::String& value)

@@ -1,0 +1,46 @@
+# Builds the VST3 client from a patched copy of Debian's JUCE 7.0.5 wrapper (cmake/patches/): its state
+# reader trusts the size field of the private trailer it appends to the state, so a damaged project can
+# make it read before the buffer and hand the processor a wrong length. The rest of JUCE stays as it is.
+#
+# Call after juce_add_plugin: the copy replaces the wrapper source that juce_audio_plugin_client_VST3
+# hands to the VST3 target of this project.
+
+function (vorna_use_patched_vst3_wrapper)
+    set (client_name juce_audio_plugin_client)
+    set (original "${JUCE_MODULES_DIR}/${client_name}")
+    set (work "${CMAKE_BINARY_DIR}/juce-patched/work")
+    set (patched "${CMAKE_BINARY_DIR}/juce-patched/${client_name}")
+    set (patch_file "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-state-trailer.patch")
+
+    find_program (VORNA_PATCH_PROGRAM patch REQUIRED)
+
+    # Patched in a scratch folder, then copied only when different, so reconfiguring rebuilds nothing.
+    file (REMOVE_RECURSE "${work}")
+    file (MAKE_DIRECTORY "${work}/${client_name}/VST3")
+    file (COPY_FILE "${original}/VST3/juce_VST3_Wrapper.cpp" "${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp")
+
+    execute_process (
+        COMMAND "${VORNA_PATCH_PROGRAM}" -p1 --binary --forward --silent -i "${patch_file}"
+        WORKING_DIRECTORY "${work}"
+        RESULT_VARIABLE patch_result)
+
+    if (NOT patch_result EQUAL 0)
+        message (FATAL_ERROR "${patch_file} does not apply to ${original}: this build expects Debian's JUCE 7.0.5")
+    endif()
+
+    configure_file ("${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp" "${patched}/VST3/juce_VST3_Wrapper.cpp" COPYONLY)
+    configure_file ("${original}/${client_name}_VST3.cpp" "${patched}/${client_name}_VST3.cpp" COPYONLY)
+    file (COPY "${original}/utility" DESTINATION "${patched}")
+    file (REMOVE_RECURSE "${work}")
+    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}" "${original}/VST3/juce_VST3_Wrapper.cpp")
+
+    get_target_property (sources ${client_name}_VST3 INTERFACE_SOURCES)
+    set (replaced ${sources})
+    list (TRANSFORM replaced REPLACE "^${original}/${client_name}_VST3\\.cpp$" "${patched}/${client_name}_VST3.cpp")
+
+    if (replaced STREQUAL sources)
+        message (FATAL_ERROR "The VST3 client source was not found in ${client_name}_VST3: ${sources}")
+    endif()
+
+    set_target_properties (${client_name}_VST3 PROPERTIES INTERFACE_SOURCES "${replaced}")
+endfunction()
