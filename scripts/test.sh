@@ -26,6 +26,6 @@ fi
 if [ "${VORNA_SKIP_FUZZ:-0}" != "1" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON
     cmake --build build-fuzz -j"$(nproc)" --target vorna_tests vorna_state_stress vorna_fuzz_targets
-    (cd build-fuzz && ctest --output-on-failure)
+    (cd build-fuzz && ctest --output-on-failure -R "^(unit|state-stress)$")
     FUZZ_SECONDS="${FUZZ_SECONDS:-20}" scripts/fuzz.sh
 fi

@@ -198,10 +198,14 @@ void VornaAudioProcessorEditor::blockPresetMenuReopen()
 
 void VornaAudioProcessorEditor::closeOpenMenus()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // A host thread closing the editor holds the message-manager lock: it must close the menu itself, or
+    // the box would outlive the editor with the editor still listening to it.
+    if (! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
     {
         if (! isClosing)
             juce::MessageManager::callAsync (
