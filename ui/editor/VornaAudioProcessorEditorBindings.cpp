@@ -72,8 +72,11 @@ void VornaAudioProcessorEditor::bindSmallKnobDrags()
         { &lpfKnob, &lpfOverlay },
     };
 
-    for (auto [knob, overlay] : pairs)
+    for (const auto& pair : pairs)
     {
+        // Not a structured binding: C++17 lambdas cannot capture those (clang refuses).
+        auto* knob = pair.first;
+        auto* overlay = pair.second;
         knob->onDragStart = [overlay] { overlay->dragStarted(); };
         knob->onValueChange = [overlay] { overlay->valueChanged(); };
         knob->onDragEnd = [overlay] { overlay->dragEnded (juce::Time::getMillisecondCounter()); };
