@@ -27,7 +27,5 @@ if [ "${VORNA_SKIP_FUZZ:-0}" != "1" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON
     cmake --build build-fuzz -j"$(nproc)" --target vorna_tests vorna_state_stress vorna_fuzz_targets
     (cd build-fuzz && ctest --output-on-failure -R "^(unit|state-stress)$")
-    # A finding is reported but does not fail the run until the framework XML parser's over-read on a
-    # malformed character reference (build-fuzz/findings/, slot_block) is mended; VORNA_FUZZ_STRICT=1 fails.
-    FUZZ_SECONDS="${FUZZ_SECONDS:-20}" scripts/fuzz.sh || [ "${VORNA_FUZZ_STRICT:-0}" != "1" ]
+    FUZZ_SECONDS="${FUZZ_SECONDS:-20}" scripts/fuzz.sh --parallel
 fi

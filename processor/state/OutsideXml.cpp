@@ -2,6 +2,58 @@
 
 namespace nolSig::text
 {
+namespace
+{
+// The framework's parser reads at most this many digits of a reference.
+constexpr int maxDecimalDigits = 12;
+constexpr int maxHexDigits = 8;
+
+bool isUnicodeScalar (juce::int64 code)
+{
+    return code > 0 && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
+}
+
+// Reads the reference after "&#"; true when it is digits of one base, ';', and names a character.
+bool readCharacterReference (juce::String::CharPointerType& p)
+{
+    const bool hex = (*p == 'x' || *p == 'X');
+
+    if (hex)
+        ++p;
+
+    juce::int64 code = 0;
+    int digits = 0;
+
+    for (;; ++p)
+    {
+        const auto c = *p;
+
+        if (c == ';')
+            break;
+
+        const int value = hex ? juce::CharacterFunctions::getHexDigitValue (c)
+                              : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+
+        if (value < 0 || ++digits > (hex ? maxHexDigits : maxDecimalDigits))
+            return false;
+
+        code = code * (hex ? 16 : 10) + value;
+
+        // Past the last character already.
+        if (code > 0x10ffff)
+            return false;
+    }
+
+    return digits > 0 && isUnicodeScalar (code);
+}
+} // namespace
+
+// Anywhere in the text and in any case: VORNA's writer escapes '<' in every value.
+bool hasDocumentTypeDeclaration (const juce::String& text)
+{
+    return text.containsIgnoreCase ("<!DOCTYPE");
+}
+
 bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
 {
     auto rest = text.trimStart();
@@ -19,9 +71,27 @@ bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
     return rest.contains ("<?");
 }
 
+// Every "&#" in the text is checked, in comments too: a superset of what the parser reads.
+bool hasMalformedCharacterReference (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (p.getAndAdvance() == '&' && *p == '#')
+        {
+            ++p;
+
+            if (! readCharacterReference (p))
+                return true;
+        }
+    }
+
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 {
-    if (text.isEmpty() || hasProcessingInstructionAfterDeclaration (text))
+    if (text.isEmpty() || hasDocumentTypeDeclaration (text) || hasProcessingInstructionAfterDeclaration (text)
+        || hasMalformedCharacterReference (text))
         return {};
 
     return juce::parseXML (text);

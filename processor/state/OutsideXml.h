@@ -6,12 +6,19 @@
 
 namespace nolSig::text
 {
-// Parses XML text that came from outside. The framework's parser never returns from a processing
-// instruction inside an element that is followed by text ("<a><?x?>b</a>"): it rolls back to the
-// instruction and skips it again, forever. VORNA's documents hold none after the XML declaration, so text
-// with one is refused before it is parsed. Null for that and for anything the parser refuses.
+// Parses XML text that came from outside. Three shapes are refused before the framework's parser sees them:
+// - a document type declaration: the parser expands some of the entities it defines without end (one
+//   defined as bb;& spins, others grow until memory runs out), and VORNA's documents hold none.
+// - a processing instruction inside an element followed by text ("<a><?x?>b</a>"): the parser rolls back to
+//   the instruction and skips it again, forever. VORNA's documents hold none after the XML declaration.
+// - a malformed character reference ("&#x41" running into the end of the text, "&#1a;", "&#x110000;"): the
+//   parser steps past the end of the text when the digits run out, and writes references to non-characters
+//   into a String as bytes that are not UTF-8.
+// Null for those and for anything the parser refuses.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
-// The check alone, for text that the framework parses elsewhere (a properties file).
+// The checks alone, for text that the framework parses elsewhere (a properties file).
+bool hasDocumentTypeDeclaration (const juce::String& text);
 bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
+bool hasMalformedCharacterReference (const juce::String& text);
 } // namespace nolSig::text

@@ -6,6 +6,8 @@
 #include "processor/params/ParameterIds.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/state/SlotStateBlock.h"
+#include "ui/editor/rescale/InterfaceSizeSettings.h"
+#include "ui/editor/shortcuts/ShortcutSwitchFile.h"
 
 #include <iostream>
 
@@ -51,7 +53,7 @@ int main (int argc, char** argv)
     set (processor, ParamIds::vornaDrive, 7.5f);
     set (processor, ParamIds::hpfHz, 120.0f);
     processor.getSlotBank().setSlotPresetTag (0, "User/Live/Lead");
-    processor.switchToSlotB();
+    processor.getSlotBank().switchToSlotB();
     set (processor, ParamIds::lpfHz, 6000.0f);
     set (processor, ParamIds::limiterButton, 2.0f);
     set (processor, ParamIds::msDelayForPhase, 1.25f);
@@ -79,6 +81,31 @@ int main (int argc, char** argv)
     processor.getPresetStore().rootDir.getChildFile (presets::manifestFileName).loadFileAsData (manifest);
     write (corpus.getChildFile ("manifest"), "current.txt", manifest);
     write (corpus.getChildFile ("manifest"), "stale.txt", bytesOf ("Factory/Heat.nol\r\nFactory/Retired.nol\r\n\r\nUser/Mine.nol\r"));
+
+    // Clipboard content in the target's layout: flags, tag length, tag, 15 baseline floats, state block.
+    const auto clipboardSeed = [&] (std::uint8_t flags, const juce::String& tag, float baselineValue) {
+        juce::MemoryOutputStream out;
+        out.writeByte ((char) flags);
+        out.writeByte ((char) tag.getNumBytesAsUTF8());
+        out.write (tag.toRawUTF8(), tag.getNumBytesAsUTF8());
+
+        for (int i = 0; i < VornaAudioProcessor::numSlotParameters; ++i)
+            out.writeFloat (baselineValue);
+
+        out.write (block.getData(), block.getSize());
+        return out.getMemoryBlock();
+    };
+    write (corpus.getChildFile ("clipboard"), "dirty-with-baseline.bin", clipboardSeed (3, "User/Live/Lead", 0.25f));
+    write (corpus.getChildFile ("clipboard"), "clean-into-b.bin", clipboardSeed (8, "", 0.0f));
+
+    // The settings file as the editor writes it, and both switch files.
+    const nolRescale::InterfaceSizeSettings settings ("Rescale-VORNA");
+    settings.writePercent (150);
+    juce::MemoryBlock settingsBytes;
+    settings.getFile().loadFileAsData (settingsBytes);
+    write (corpus.getChildFile ("settings_file"), "150.settings", settingsBytes);
+    write (corpus.getChildFile ("switch_file"), "on.pref", bytesOf ("1\n"));
+    write (corpus.getChildFile ("switch_file"), "off.pref", bytesOf ("0\n"));
 
     std::cout << "seeds written to " << corpus.getFullPathName() << "\n";
     return 0;

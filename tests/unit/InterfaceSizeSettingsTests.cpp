@@ -120,6 +120,8 @@ TEST_F (InterfaceSizeSettingsTest, DamagedFilesReadAsTheDefaultAndAreReplacedOnW
         std::string ("<PROPERTIES><VALUE name=\"percent\" val=\"15\xc0\xb0\"/></PROPERTIES>"), // overlong '0'
         // The framework's parser would never return from this one.
         std::string ("<PROPERTIES><?x?>text<VALUE name=\"percent\" val=\"150\"/></PROPERTIES>"),
+        // ... and would read past the end of this one.
+        std::string ("<PROPERTIES><VALUE name=\"percent\" val=\"150\"/></PROPERTIES>&#x4"),
     };
 
     for (const auto& bytes : damaged)

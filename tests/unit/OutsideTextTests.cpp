@@ -9,6 +9,7 @@
 #include "processor/presets/PresetXml.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/state/BinaryXml.h"
+#include "processor/state/OutsideXml.h"
 #include "processor/state/SlotStateBlock.h"
 #include "processor/state/Utf8Text.h"
 
@@ -254,4 +255,91 @@ TEST (OutsideText, ProcessingInstructionsInsideElementsAreRefusedBeforeTheParser
     ASSERT_TRUE (file.replaceWithData (preset.getData(), preset.getSize()));
     EXPECT_FALSE (processor.getPresetStore().loadPresetFile (file));
     EXPECT_FLOAT_EQ (getValue (processor, nolSig::ParamIds::vornaDrive), 9.0f);
+}
+
+// Found by fuzzing: the framework's parser steps past the end of the text when a hexadecimal character
+// reference runs into it, and writes references to non-characters as bytes that are not UTF-8. A reference
+// must be digits of one base closed by ';' and name a character; well-formed ones read as before.
+TEST (OutsideText, MalformedCharacterReferencesAreRefusedBeforeTheParserReadsPastTheText)
+{
+    struct Case
+    {
+        const char* reference;
+        bool accepted;
+    };
+
+    const Case cases[] = {
+        { "&#233;", true },          { "&#xE9;", true },       { "&#XE9;", true },      { "&#10;", true },
+        { "&#x10FFFF;", true },      { "&#x0000000A;", true }, { "&#000000000233;", true },
+        { "&amp;&lt;&gt;&quot;&apos;", true },
+        { "&#x4", false },           { "&#x", false },         { "&#", false },         { "&#12", false },
+        { "&#x;", false },           { "&#;", false },         { "&#1a;", false },      { "&#xG;", false },
+        { "&#x 41;", false },        { "&#-1;", false },       { "&#0;", false },       { "&#x0;", false },
+        { "&#xD800;", false },       { "&#xDFFF;", false },    { "&#x110000;", false }, { "&#1114112;", false },
+        { "&#x7FFFFFFF;", false },   { "&#x000000041;", false }, { "&#0000000000233;", false },
+    };
+
+    for (const auto& [reference, accepted] : cases)
+    {
+        // In an attribute value and as text; the last also ends the document right after the reference.
+        for (const auto& text : { juce::String ("<a b=\"") + reference + "\"/>",
+                                  juce::String ("<a>") + reference + "</a>",
+                                  juce::String ("<a>") + reference })
+        {
+            if (accepted)
+                EXPECT_FALSE (nolSig::text::hasMalformedCharacterReference (text)) << text;
+            else
+                EXPECT_TRUE (nolSig::text::hasMalformedCharacterReference (text)) << text;
+
+            if (! accepted)
+            {
+                EXPECT_EQ (nolSig::presets::parsePresetXml (text), nullptr) << text;
+                const auto block = binaryXmlOf (bytesOf (text));
+                EXPECT_EQ (nolSig::state::readBinaryXml (block.getData(), block.getSize()), nullptr) << text;
+            }
+        }
+    }
+
+    // A name written by the framework (every character outside ASCII as a decimal reference) reads back.
+    juce::XmlElement named ("a");
+    named.setAttribute ("name", juce::String (juce::CharPointer_UTF8 ("Cr\xc3\xa8me \xf0\x9f\x8e\xb8\nBass")));
+    const auto written = named.toString();
+    ASSERT_TRUE (written.contains ("&#"));
+    const auto parsed = nolSig::presets::parsePresetXml (written);
+    ASSERT_NE (parsed, nullptr);
+    EXPECT_EQ (parsed->getStringAttribute ("name"), named.getStringAttribute ("name"));
+
+    // The fuzzer's shape: a slot block whose text ends inside a reference. Refused; the live state stays.
+    VornaAudioProcessor processor;
+    juce::MemoryBlock before;
+    processor.getSlotBank().captureLiveState (before);
+    const auto text = binaryXmlText (before);
+    const auto cut = text.substring (0, text.indexOf ("<PARAM id=\"inputGain\"")) + "<PARA&#x";
+    const auto damaged = binaryXmlOf (bytesOf (cut));
+    EXPECT_FALSE (processor.getSlotBank().isValidStateBlock (damaged));
+    EXPECT_FALSE (processor.getSlotBank().setSlotState (0, damaged));
+    juce::MemoryBlock after;
+    processor.getSlotBank().captureLiveState (after);
+    EXPECT_EQ (after, before);
+}
+
+// Found while mending the above: the framework's parser expands some entities that a document type
+// declaration defines without end, spinning or growing a string until memory runs out. No VORNA document
+// declares a type, so any declaration is refused, in a project's slot block and in a preset file alike.
+TEST (OutsideText, DocumentTypeDeclarationsAreRefusedBeforeTheParserExpandsTheirEntities)
+{
+    for (const juce::String& text : { R"(<!DOCTYPE a [<!ENTITY e "bb;&">]><VORNAParamsV1>&e;</VORNAParamsV1>)",
+                                      R"(<!DOCTYPE a [<!ENTITY e "b#38;#x&">]><VORNAParamsV1>&e;</VORNAParamsV1>)",
+                                      R"(<?xml version="1.0"?> <!doctype VORNAParamsV1><VORNAParamsV1/>)" })
+    {
+        EXPECT_TRUE (nolSig::text::hasDocumentTypeDeclaration (text)) << text;
+        EXPECT_EQ (nolSig::presets::parsePresetXml (text), nullptr) << text;
+        const auto block = binaryXmlOf (bytesOf (text));
+        EXPECT_EQ (nolSig::state::readBinaryXml (block.getData(), block.getSize()), nullptr) << text;
+    }
+
+    // The words alone, escaped in a value as the framework writes them, are no declaration.
+    juce::XmlElement named ("a");
+    named.setAttribute ("name", "<!DOCTYPE x>");
+    EXPECT_NE (nolSig::presets::parsePresetXml (named.toString()), nullptr);
 }

@@ -13,9 +13,9 @@ namespace
 constexpr size_t maxSettingsBytes = 64 * 1024;
 
 // The framework's properties reader trusts the file: it parses any bytes as text, loads a DTD's external
-// entities, takes anything else for its binary format and never returns from a processing instruction
-// inside an element. Only a small regular file of valid UTF-8 that starts as XML and declares no DTD and no
-// such instruction is handed to it.
+// entities, takes anything else for its binary format, never returns from a processing instruction inside
+// an element and reads past the end of a character reference cut short. Only a small regular file of valid
+// UTF-8 that starts as XML and holds no DTD, no such instruction and no malformed reference is handed to it.
 bool isSafeToLoad (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -28,7 +28,9 @@ bool isSafeToLoad (const juce::File& file)
     if (! nolSig::text::textFromUtf8 (bytes.getData(), bytes.getSize(), text))
         return false;
 
-    return text.trimStart().startsWithChar ('<') && ! text.containsIgnoreCase ("<!DOCTYPE") && ! nolSig::text::hasProcessingInstructionAfterDeclaration (text);
+    return text.trimStart().startsWithChar ('<') && ! nolSig::text::hasDocumentTypeDeclaration (text)
+        && ! nolSig::text::hasProcessingInstructionAfterDeclaration (text)
+        && ! nolSig::text::hasMalformedCharacterReference (text);
 }
 
 int parsePercent (const juce::String& value)
