@@ -17,7 +17,7 @@ namespace nolSig::text
 // Null for those and for anything the parser refuses.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
-// The checks alone, for text that the framework parses elsewhere (a properties file).
+// The checks alone.
 bool hasDocumentTypeDeclaration (const juce::String& text);
 bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
 bool hasMalformedCharacterReference (const juce::String& text);

@@ -44,10 +44,11 @@ struct DelayBoxTest : public ::testing::Test
         return joined;
     }
 
+    // The box ends an open gesture when it is destroyed, so what its callbacks touch outlives it.
     vornaTest::FakeClock clock;
-    MsDelayForPhaseControl box;
     float parameter = 0.0f;
     juce::StringArray events;
+    MsDelayForPhaseControl box;
 };
 
 const auto shiftLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);

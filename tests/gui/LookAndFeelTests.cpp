@@ -74,8 +74,11 @@ TEST (LookAndFeels, SharedCalloutLookIsOneObjectWhileHeld)
         std::thread ([&] { fromThread = getSharedCalloutLookAndFeel(); }).join();
         EXPECT_EQ (fromThread.get(), first.get());
 
-        juce::CallOutBox* box = nullptr;
-        EXPECT_EQ (first->getCallOutBoxBorderSize (*box), 0);
+        juce::Component parent, content;
+        parent.setSize (200, 200);
+        content.setSize (20, 20);
+        juce::CallOutBox box (content, { 50, 50, 10, 10 }, &parent);
+        EXPECT_EQ (first->getCallOutBoxBorderSize (box), 0);
         released = first;
     }
 

@@ -120,8 +120,12 @@ TEST_F (InterfaceSizeSettingsTest, DamagedFilesReadAsTheDefaultAndAreReplacedOnW
         std::string ("<PROPERTIES><VALUE name=\"percent\" val=\"15\xc0\xb0\"/></PROPERTIES>"), // overlong '0'
         // The framework's parser would never return from this one.
         std::string ("<PROPERTIES><?x?>text<VALUE name=\"percent\" val=\"150\"/></PROPERTIES>"),
-        // ... and would read past the end of this one.
+        // ... would read past the end of this one ...
         std::string ("<PROPERTIES><VALUE name=\"percent\" val=\"150\"/></PROPERTIES>&#x4"),
+        // ... and crashes writing an element that follows text inside a value back out (found by fuzzing).
+        std::string ("<PROPERTIES><VALUE name=\"percent\"><a>t<b><c/></b></a></VALUE></PROPERTIES>"),
+        std::string ("<PROPERTIES><VALUE name=\"other\"><a>t<b x=\"0123456789012345678901234567890123456789\" "
+                     "y=\"0123456789012345678901234567890123456789\"/></a></VALUE></PROPERTIES>"),
     };
 
     for (const auto& bytes : damaged)

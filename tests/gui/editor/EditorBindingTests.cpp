@@ -238,7 +238,7 @@ TEST_F (EditorFixture, LimiterButtonCyclesOffSafeAggroInsideOneGesture)
     {
         GestureCounter gestures (p);
         editor->limiterModeButton.triggerClick();
-        pumpUntil ([&] { return choice->getIndex() == index; }, 500);
+        pumpUntil ([&, wanted = index] { return choice->getIndex() == wanted; }, 500);
         EXPECT_EQ (choice->getIndex(), index);
         EXPECT_EQ (editor->limiterModeButton.getButtonText(), text);
         EXPECT_EQ (gestures.begins, 1);

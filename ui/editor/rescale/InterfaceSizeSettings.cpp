@@ -12,10 +12,33 @@ namespace
 // Far above what the file ever holds.
 constexpr size_t maxSettingsBytes = 64 * 1024;
 
+// True when some element holds an element after text ("<a>t<b/></a>"). The framework writes a value that
+// holds elements back out as single-line text, and for such an element it writes a null line ending: a
+// crash inside its properties reader.
+bool hasElementAfterText (const juce::XmlElement& element)
+{
+    bool afterText = false;
+
+    for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+        {
+            afterText = true;
+            continue;
+        }
+
+        if (afterText || hasElementAfterText (*child))
+            return true;
+    }
+
+    return false;
+}
+
 // The framework's properties reader trusts the file: it parses any bytes as text, loads a DTD's external
 // entities, takes anything else for its binary format, never returns from a processing instruction inside
-// an element and reads past the end of a character reference cut short. Only a small regular file of valid
-// UTF-8 that starts as XML and holds no DTD, no such instruction and no malformed reference is handed to it.
+// an element, reads past the end of a character reference cut short and crashes on an element after text.
+// Only a small regular file of valid UTF-8 that starts as XML and that VORNA's own XML check accepts, with
+// no element after text, is handed to it.
 bool isSafeToLoad (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -25,12 +48,11 @@ bool isSafeToLoad (const juce::File& file)
 
     juce::String text;
 
-    if (! nolSig::text::textFromUtf8 (bytes.getData(), bytes.getSize(), text))
+    if (! nolSig::text::textFromUtf8 (bytes.getData(), bytes.getSize(), text) || ! text.trimStart().startsWithChar ('<'))
         return false;
 
-    return text.trimStart().startsWithChar ('<') && ! nolSig::text::hasDocumentTypeDeclaration (text)
-        && ! nolSig::text::hasProcessingInstructionAfterDeclaration (text)
-        && ! nolSig::text::hasMalformedCharacterReference (text);
+    const auto xml = nolSig::text::parseOutsideXml (text);
+    return xml != nullptr && ! hasElementAfterText (*xml);
 }
 
 int parsePercent (const juce::String& value)
