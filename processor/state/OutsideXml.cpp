@@ -1,5 +1,7 @@
 #include "processor/state/OutsideXml.h"
 
+#include <cstring>
+
 namespace nolSig::text
 {
 namespace
@@ -46,6 +48,23 @@ bool readCharacterReference (juce::String::CharPointerType& p)
 
     return digits > 0 && isUnicodeScalar (code);
 }
+
+// Reads the name after '&' when it is one of XML's own five, matched without case as the parser does.
+bool readPredefinedEntity (juce::String::CharPointerType& p)
+{
+    for (const char* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+    {
+        const auto length = (int) std::strlen (name);
+
+        if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
+        {
+            p += length;
+            return true;
+        }
+    }
+
+    return false;
+}
 } // namespace
 
 // Anywhere in the text and in any case: VORNA's writer escapes '<' in every value.
@@ -71,18 +90,26 @@ bool hasProcessingInstructionAfterDeclaration (const juce::String& text)
     return rest.contains ("<?");
 }
 
-// Every "&#" in the text is checked, in comments too: a superset of what the parser reads.
-bool hasMalformedCharacterReference (const juce::String& text)
+// Every '&' in the text is checked, in comments too: a superset of what the parser reads.
+bool hasMalformedReference (const juce::String& text)
 {
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        if (p.getAndAdvance() == '&' && *p == '#')
+        if (p.getAndAdvance() != '&')
+            continue;
+
+        if (*p == '#')
         {
             ++p;
 
             if (! readCharacterReference (p))
                 return true;
+
+            continue;
         }
+
+        if (! readPredefinedEntity (p))
+            return true;
     }
 
     return false;
@@ -91,7 +118,7 @@ bool hasMalformedCharacterReference (const juce::String& text)
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text)
 {
     if (text.isEmpty() || hasDocumentTypeDeclaration (text) || hasProcessingInstructionAfterDeclaration (text)
-        || hasMalformedCharacterReference (text))
+        || hasMalformedReference (text))
         return {};
 
     return juce::parseXML (text);

@@ -11,14 +11,16 @@ namespace nolSig::text
 //   defined as bb;& spins, others grow until memory runs out), and VORNA's documents hold none.
 // - a processing instruction inside an element followed by text ("<a><?x?>b</a>"): the parser rolls back to
 //   the instruction and skips it again, forever. VORNA's documents hold none after the XML declaration.
-// - a malformed character reference ("&#x41" running into the end of the text, "&#1a;", "&#x110000;"): the
-//   parser steps past the end of the text when the digits run out, and writes references to non-characters
-//   into a String as bytes that are not UTF-8.
+// - a reference other than a well-formed character reference or one of XML's five named entities ("&#x41"
+//   running into the end of the text, "&#1a;", "&#x110000;", "&name;", a bare '&'): the parser steps past
+//   the end of the text when a reference's digits run out, parses an unknown entity's name as XML when it
+//   starts with '<' (and runs off the end of that name in turn), and writes references to non-characters
+//   into a String as bytes that are not UTF-8. VORNA's writer escapes every '&' it writes.
 // Null for those and for anything the parser refuses.
 std::unique_ptr<juce::XmlElement> parseOutsideXml (const juce::String& text);
 
 // The checks alone.
 bool hasDocumentTypeDeclaration (const juce::String& text);
 bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
-bool hasMalformedCharacterReference (const juce::String& text);
+bool hasMalformedReference (const juce::String& text);
 } // namespace nolSig::text

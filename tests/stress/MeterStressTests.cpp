@@ -27,6 +27,10 @@ TEST (MeterStress, IdleFallAndPreparationOnOtherThreads)
         }
     });
 
+    // On a busy machine the thread may start late; the preparations below must overlap it.
+    while (decays.load() == 0)
+        std::this_thread::yield();
+
     // A host re-preparing at other block sizes, and processing a block after each preparation on the same thread.
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

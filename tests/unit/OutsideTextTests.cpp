@@ -258,9 +258,11 @@ TEST (OutsideText, ProcessingInstructionsInsideElementsAreRefusedBeforeTheParser
 }
 
 // Found by fuzzing: the framework's parser steps past the end of the text when a hexadecimal character
-// reference runs into it, and writes references to non-characters as bytes that are not UTF-8. A reference
-// must be digits of one base closed by ';' and name a character; well-formed ones read as before.
-TEST (OutsideText, MalformedCharacterReferencesAreRefusedBeforeTheParserReadsPastTheText)
+// reference runs into it, re-parses an unknown entity's name that starts with '<' (and runs off the end of
+// that name: "&<b>&#x1e;"), and writes references to non-characters as bytes that are not UTF-8. A reference
+// must be one of the five named entities or digits of one base closed by ';' that name a character;
+// well-formed ones read as before.
+TEST (OutsideText, MalformedReferencesAreRefusedBeforeTheParserReadsPastTheText)
 {
     struct Case
     {
@@ -277,6 +279,8 @@ TEST (OutsideText, MalformedCharacterReferencesAreRefusedBeforeTheParserReadsPas
         { "&#x 41;", false },        { "&#-1;", false },       { "&#0;", false },       { "&#x0;", false },
         { "&#xD800;", false },       { "&#xDFFF;", false },    { "&#x110000;", false }, { "&#1114112;", false },
         { "&#x7FFFFFFF;", false },   { "&#x000000041;", false }, { "&#0000000000233;", false },
+        { "&AMP;&Lt;", true },       { "&", false },           { "&amp", false },       { "&nbsp;", false },
+        { "& b;", false },           { "&<b>&#x1e;", false },
     };
 
     for (const auto& [reference, accepted] : cases)
@@ -287,9 +291,9 @@ TEST (OutsideText, MalformedCharacterReferencesAreRefusedBeforeTheParserReadsPas
                                   juce::String ("<a>") + reference })
         {
             if (accepted)
-                EXPECT_FALSE (nolSig::text::hasMalformedCharacterReference (text)) << text;
+                EXPECT_FALSE (nolSig::text::hasMalformedReference (text)) << text;
             else
-                EXPECT_TRUE (nolSig::text::hasMalformedCharacterReference (text)) << text;
+                EXPECT_TRUE (nolSig::text::hasMalformedReference (text)) << text;
 
             if (! accepted)
             {
