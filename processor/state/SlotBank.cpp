@@ -168,7 +168,7 @@ bool SlotBank::setSlotState (int slot, const juce::MemoryBlock& block)
     const SlotLock lock (slotOperationMutex);
     slot = clampSlot (slot);
 
-    auto tree = decodeStateTree (block, parameterState.state.getType());
+    auto tree = decodeCheckedBlock (block);
 
     if (! tree.isValid())
         return false;
@@ -237,7 +237,7 @@ bool SlotBank::getSlotTree (int slot, juce::ValueTree& out)
     if (! getSlotState (slot, block))
         return false;
 
-    auto tree = decodeStateTree (block, parameterState.state.getType());
+    auto tree = decodeCheckedBlock (block);
 
     if (! tree.isValid())
         return false;
@@ -249,7 +249,7 @@ bool SlotBank::getSlotTree (int slot, juce::ValueTree& out)
 
 bool SlotBank::isValidStateBlock (const juce::MemoryBlock& block) const
 {
-    return decodeStateTree (block, parameterState.state.getType()).isValid();
+    return decodeCheckedBlock (block).isValid();
 }
 
 //==============================================================================
@@ -430,10 +430,23 @@ bool SlotBank::applyStateBlock (const juce::MemoryBlock& block)
     return replaceLiveState (block);
 }
 
+// Blocks come from the clipboard too; the framework's number reader overflows on some values a block may
+// hold, so every block is checked as a project's slot is before a slot stores or applies it.
+juce::ValueTree SlotBank::decodeCheckedBlock (const juce::MemoryBlock& block) const
+{
+    auto tree = decodeStateTree (block, parameterState.state.getType());
+
+    if (! tree.isValid())
+        return {};
+
+    const auto xml = tree.createXml();
+    return xml != nullptr && tree::validateStateTree (*xml, parameterState) ? tree : juce::ValueTree();
+}
+
 // The caller holds the swap flags up. The live bypass value is carried into the new state.
 bool SlotBank::replaceLiveState (const juce::MemoryBlock& block)
 {
-    auto tree = decodeStateTree (block, parameterState.state.getType());
+    auto tree = decodeCheckedBlock (block);
 
     if (! tree.isValid())
         return false;

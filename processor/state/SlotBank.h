@@ -151,6 +151,10 @@ private:
     void switchToSlot (int target);
     bool replaceLiveState (const juce::MemoryBlock& block);
 
+    // The block's tree when it is readable, of the state type and holds only known parameters with plain
+    // numbers, as a project's slot must; otherwise invalid.
+    juce::ValueTree decodeCheckedBlock (const juce::MemoryBlock& block) const;
+
     juce::AudioProcessorValueTreeState& parameterState;
     std::function<void()> onChange;
 

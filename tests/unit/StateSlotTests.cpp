@@ -206,10 +206,27 @@ TEST_F (Slots, UnusableBlocksAreRefusedAndChangeNothing)
     nolSig::state::encodeStateTree (juce::ValueTree ("VORNAStateV1"), otherRoot);
     nolSig::state::encodeStateTree (juce::ValueTree ("vornaparamsv1"), lowerCase);
     juce::MemoryBlock empty, oversized (nolSig::state::maxSlotBlockBytes + 1, true), garbage ("VC2!garbage", 11);
+
+    // Values that are no plain number (the framework's reader overflows on the long exponent; fuzz finding)
+    // and parameters the processor does not have.
+    const auto withValue = [this] (const char* id, const juce::var& value) {
+        auto tree = treeOf (liveStateWith (nolSig::ParamIds::vornaTone, 2.5));
+        tree.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+        juce::MemoryBlock block;
+        nolSig::state::encodeStateTree (tree, block);
+        return block;
+    };
+    auto longExponent = withValue (nolSig::ParamIds::hpfHz, "44444444441e39444444444");
+    auto notANumber = withValue (nolSig::ParamIds::globalMix, "nan");
+    auto extra = treeOf (liveStateWith (nolSig::ParamIds::vornaTone, 2.5));
+    extra.appendChild (juce::ValueTree ("PARAM").setProperty ("id", "noSuchParameter", nullptr).setProperty ("value", 1.0, nullptr), nullptr);
+    juce::MemoryBlock unknownParameter;
+    nolSig::state::encodeStateTree (extra, unknownParameter);
+
     const auto before = blockOf (1);
     setValue (processor, nolSig::ParamIds::vornaDrive, 6.0f);
 
-    for (const auto* block : { &empty, &oversized, &garbage, &otherRoot, &lowerCase })
+    for (const auto* block : { &empty, &oversized, &garbage, &otherRoot, &lowerCase, &longExponent, &notANumber, &unknownParameter })
     {
         EXPECT_FALSE (processor.getSlotBank().isValidStateBlock (*block));
         EXPECT_FALSE (processor.getSlotBank().setSlotState (1, *block));
