@@ -11,7 +11,14 @@ juce::ValueTree readOutsideSlotTree (const juce::XmlElement& xml, juce::AudioPro
     if (! nolSig::tree::validateStateTree (xml, parameterState))
         return {};
 
-    auto tree = juce::ValueTree::fromXml (xml);
+    // The check takes the parameter tag in any case; the tree's own code knows it in one. Spelled one way,
+    // every parameter is completed and de-duplicated, so the slot holds one value per parameter.
+    juce::XmlElement normalised (xml);
+
+    for (auto* child : normalised.getChildIterator())
+        child->setTagName (nolSig::tree::paramTag);
+
+    auto tree = juce::ValueTree::fromXml (normalised);
     nolSig::tree::migrateFilterOffSentinels (tree);
 
     if (! nolSig::tree::addMissingParams (tree, parameterState, { nolSig::ParamIds::bypassOn }))

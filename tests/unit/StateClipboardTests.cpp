@@ -264,3 +264,37 @@ TEST_F (StateClipboardTest, APastedTagNeverReachesOutsideThePresetFolder)
     EXPECT_EQ (tagOf (target, 1), "../../../../etc/passwd") << "kept as the slot's label";
     EXPECT_EQ (target.getPresetStore().getFileForPresetTag (tagOf (target, 1)), juce::File()) << "but resolves to no file";
 }
+
+// Found by fuzzing: the parameter tag is accepted in any case, but a parameter spelled "PArAM" was neither
+// completed nor de-duplicated, so its first entry was reset to the default while a second kept its value.
+// The slot then held two values for one parameter and the paste failed although the content was usable.
+TEST_F (StateClipboardTest, AParameterTagInAnyCaseIsTakenOnceWithItsValue)
+{
+    auto xml = source.getParameterState().copyState().createXml();
+
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == ids::limiterButton)
+        {
+            child->setTagName ("PArAM");
+            child->setAttribute ("value", 2.0);
+        }
+
+    auto* again = xml->createNewChildElement ("pArAm");
+    again->setAttribute ("id", ids::limiterButton);
+    again->setAttribute ("value", 2.0);
+
+    auto content = usableContent();
+    content.stateBlob = toBlob (*xml);
+    clipboard.write (content);
+
+    ASSERT_TRUE (isClipboardUsable (clipboard, target.getParameterState()));
+    ASSERT_TRUE (pasteClipboardToSlot (target, 0, clipboard));
+    EXPECT_FLOAT_EQ (target.getParameterState().getRawParameterValue (ids::limiterButton)->load(), 2.0f);
+
+    int entries = 0;
+
+    for (const auto& child : treeOf (blockOf (target, 0)))
+        entries += child.getProperty ("id").toString() == ids::limiterButton ? 1 : 0;
+
+    EXPECT_EQ (entries, 1);
+}
