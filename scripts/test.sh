@@ -27,7 +27,7 @@ fi
 if [ "${VORNA_SKIP_FUZZ:-0}" != "1" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON
     cmake --build build-fuzz -j"$(nproc)" --target vorna_tests vorna_gui_tests vorna_state_stress vorna_editor_stress \
-        vorna_fuzz_targets
+        vorna_fuzz_targets vorna_fuzz_seeds
     (cd build-fuzz && xvfb-run -a -s "-screen 0 1920x1200x24" \
         ctest --output-on-failure -R "^(unit|gui|state-stress|editor-stress)$")
     FUZZ_SECONDS="${FUZZ_SECONDS:-20}" scripts/fuzz.sh --parallel
