@@ -6,9 +6,12 @@
 #include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/state/StateSwapGuard.h"
+#include "processor/state/Utf8Text.h"
 #include "processor/platform/Platform.h"
 
 #include "BinaryData.h"
+
+#include <cstring>
 
 namespace nolSig::presets
 {
@@ -20,6 +23,14 @@ constexpr const char* defaultPresetFileName = "Default.nol";
 
 // Properties that belong to a slot or a host state, never to a preset file.
 const char* const nonPresetProperties[] = { "isStateA", "presetName" };
+
+// The framework lists names as the file system holds them. A path that is not UTF-8 makes a String that its
+// own path functions can't handle (isAChildOf recurses until the stack runs out), so no such file is listed.
+bool hasTextPath (const juce::File& file)
+{
+    const auto* bytes = file.getFullPathName().toRawUTF8();
+    return nolSig::text::isValidUtf8 (bytes, std::strlen (bytes));
+}
 
 juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::String& maker, const juce::String& product)
 {
@@ -182,6 +193,9 @@ juce::StringArray PresetStore::getAllPresetTags() const
 
     for (const auto& file : files)
     {
+        if (! hasTextPath (file))
+            continue;
+
         const auto tag = getTagForFile (file);
 
         // Files lying directly in the root are not presets; names no tag can reach back (trailing

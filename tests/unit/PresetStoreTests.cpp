@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
 #include <sys/stat.h>
 
 namespace
@@ -133,6 +137,32 @@ TEST_F (PresetStoreTest, TagsListEveryPresetBelowAFolderSortedIgnoringCase)
 
     expected.addArray ({ "User/a", "User/B", "User/Sub/b" });
     EXPECT_EQ (store->getAllPresetTags(), expected);
+}
+
+// A preset folder may hold names from another system that are not UTF-8; listing the presets then crashed
+// inside the framework's path functions. Such files are left out; the others are listed as before.
+TEST_F (PresetStoreTest, FilesWhoseNamesAreNotTextAreNotListed)
+{
+    writePreset ("User/good.nol", "x");
+    const auto user = preset ("User").getFullPathName().toStdString();
+
+    const auto writeRaw = [] (const std::string& path) {
+        auto* f = std::fopen (path.c_str(), "wb");
+        ASSERT_NE (f, nullptr) << path;
+        std::fputs ("x", f);
+        std::fclose (f);
+    };
+
+    for (const char* name : { "\xac" "bad.nol", "cut\xc3.nol", "\xf0\x9f.nol", "x\xff\xfe.nol", "a\xc0\xaf" "b.nol", "\xed\xa0\x80.nol" })
+        writeRaw (user + "/" + name);
+
+    const auto folder = user + "/dir\xac\xff";
+    ASSERT_EQ (::mkdir (folder.c_str(), 0755), 0);
+    writeRaw (folder + "/inside.nol");
+
+    const auto tags = store->getAllPresetTags();
+    EXPECT_TRUE (tags.contains ("User/good"));
+    EXPECT_EQ (tags.size(), (int) vornaTest::shippedFileNames().size() + 1) << tags.joinIntoString (", ");
 }
 
 TEST_F (PresetStoreTest, TagsResolveInsideTheRootOnly)
