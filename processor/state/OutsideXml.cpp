@@ -40,10 +40,6 @@ bool readCharacterReference (juce::String::CharPointerType& p)
             return false;
 
         code = code * (hex ? 16 : 10) + value;
-
-        // Past the last character already.
-        if (code > 0x10ffff)
-            return false;
     }
 
     return digits > 0 && isUnicodeScalar (code);

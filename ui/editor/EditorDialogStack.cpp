@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr float bypassDimAlpha = 0.72f;
-
 bool onMessageThread()
 {
     return juce::MessageManager::existsAndIsCurrentThread();
@@ -58,14 +56,7 @@ void VornaAudioProcessorEditor::updateDialogStack()
             const bool bypassed = isParameterOn (bypassParameter);
             bypassButton.setToggleState (bypassed, juce::dontSendNotification);
             ledView.setVisible (! bypassed);
-            dimShown = bypassed;
-
-            if (bypassed)
-                dimOverlay.fadeIn (bypassDimAlpha);
-            else
-                dimOverlay.fadeOut();
-
-            restackLayers();
+            fadeBypassDim (bypassed);
             repaint();
         }
     }

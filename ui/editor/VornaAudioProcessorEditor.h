@@ -90,6 +90,8 @@ public:
 
     // Buttons and panels.
     void restackLayers();
+    // Fades the bypass dim in or out and restacks the layers above it.
+    void fadeBypassDim (bool bypassed);
     void toggleInfoPanel();
     void setSettingsPanelVisible (bool show);
     bool toggleSaturationPanel();

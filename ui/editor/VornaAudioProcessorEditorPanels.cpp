@@ -13,6 +13,7 @@ namespace ParamIds = nolSig::ParamIds;
 namespace
 {
 constexpr int panelFadeMs = 200;
+constexpr float bypassDimAlpha = 0.72f;
 // The maker's pages; the real addresses are still to be set.
 const char* const manualAddress = "https://nolsig.example/manuals";
 const char* const websiteAddress = "https://nolsig.example/vorna";
@@ -122,6 +123,18 @@ void VornaAudioProcessorEditor::toggleShortcutsSwitch()
 }
 
 //==============================================================================
+void VornaAudioProcessorEditor::fadeBypassDim (bool bypassed)
+{
+    dimShown = bypassed;
+
+    if (bypassed)
+        dimOverlay.fadeIn (bypassDimAlpha);
+    else
+        dimOverlay.fadeOut();
+
+    restackLayers();
+}
+
 void VornaAudioProcessorEditor::restackLayers()
 {
     if (! dialogHosts.empty())

@@ -225,17 +225,5 @@ void VornaAudioProcessorEditor::closeOpenMenus()
     }
 
     presetCallout = nullptr;
-
-    for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton })
-        b->getProperties().set ("menuHoverLock", false);
-
-    if (isClosing)
-    {
-        for (auto* b : { &prevPresetButton, &presetDisplay, &nextPresetButton })
-            b->resetHover();
-    }
-    else
-    {
-        resetTopBarHover();
-    }
+    releasePresetMenuHoverLocks();
 }

@@ -9,8 +9,6 @@ namespace ParamIds = nolSig::ParamIds;
 namespace
 {
 constexpr juce::uint32 slowTickMs = 16;
-constexpr float bypassDimAlpha = 0.72f;
-
 } // namespace
 
 void VornaAudioProcessorEditor::timerCallback()
@@ -71,16 +69,7 @@ void VornaAudioProcessorEditor::refreshParameterViews()
         ledView.setVisible (! bypassed);
 
         if (bypassed != dimShown)
-        {
-            dimShown = bypassed;
-
-            if (bypassed)
-                dimOverlay.fadeIn (bypassDimAlpha);
-            else
-                dimOverlay.fadeOut();
-
-            restackLayers();
-        }
+            fadeBypassDim (bypassed);
     }
 
     const bool post = isParameterOn (filterPlacementParameter);
