@@ -13,8 +13,7 @@ int main (int argc, char** argv)
 {
     std::string homeTemplate = "/tmp/vorna-test-home-XXXXXX";
 
-    if (mkdtemp (homeTemplate.data()) == nullptr || setenv ("HOME", homeTemplate.c_str(), 1) != 0
-        || unsetenv ("XDG_CONFIG_HOME") != 0)
+    if (mkdtemp (homeTemplate.data()) == nullptr || setenv ("HOME", homeTemplate.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
     {
         std::fprintf (stderr, "cannot make a temporary HOME\n");
         return 1;

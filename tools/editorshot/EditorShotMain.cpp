@@ -199,8 +199,7 @@ int main (int argc, char** argv)
 {
     std::string home = "/tmp/vorna-editorshot-XXXXXX";
 
-    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0
-        || unsetenv ("XDG_CONFIG_HOME") != 0)
+    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
         return 1;
 
     int result = 1;
