@@ -69,7 +69,5 @@ TEST (UnusableHomeHost, LoadsPlaysOpensItsEditorAndSurvivesPresetActions)
         plugin.releaseResources();
     }
 
-    // The desktop libraries under the host keep a cache there (".cache/dconf"); the plug-in creates nothing.
-    for (const auto& entry : home.contents())
-        EXPECT_EQ (entry.rfind (".cache", 0), 0u) << entry;
+    EXPECT_EQ (home.contents(), std::vector<std::string>()) << "nothing is created below the home folder";
 }

@@ -16,8 +16,13 @@ int collect (const char* entry, const struct stat*, int, struct FTW*)
 {
     const std::string p (entry);
 
-    if (p.size() > collectedPrefix)
-        collected->push_back (p.substr (collectedPrefix));
+    if (p.size() <= collectedPrefix)
+        return 0;
+
+    const auto relative = p.substr (collectedPrefix);
+
+    if (relative != ".cache" && relative.rfind (".cache/", 0) != 0)
+        collected->push_back (relative);
 
     return 0;
 }

@@ -19,7 +19,8 @@ public:
 
     bool wasCreated() const noexcept { return ! path.empty(); }
 
-    // Every path below the folder, relative and as raw bytes: empty when nothing was created there.
+    // Every path below the folder, relative and as raw bytes, except the desktop libraries' ".cache" (dconf keeps
+    // its state there once a window or text field was shown): empty when VORNA created nothing there.
     std::vector<std::string> contents() const;
 
 private:
