@@ -32,11 +32,22 @@ bool hasTextPath (const juce::File& file)
     return nolSig::text::isValidUtf8 (bytes, std::strlen (bytes));
 }
 
+// Unset when the platform has no usable application-data folder.
 juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::String& maker, const juce::String& product)
 {
     const auto base = applicationDataFolder == juce::File() ? nolSig::platform::getUserApplicationDataDirectory()
-                                                            : applicationDataFolder;
-    return base.getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+                                                            : std::optional<juce::File> (applicationDataFolder);
+
+    if (! base.has_value())
+        return {};
+
+    return base->getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+}
+
+// An unset root's children would lie at the top of the file system.
+juce::File childOf (const juce::File& root, const char* name)
+{
+    return root == juce::File() ? juce::File() : root.getChildFile (name);
 }
 
 bool isEmbeddedPresetResource (int index)
@@ -91,9 +102,15 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
     , gate (liveStateGate)
     , onPresetLoaded (std::move (presetLoadedCallback))
     , rootDir (presetRootFor (applicationDataFolder, makerFolderName, productFolderName))
-    , factoryDir (rootDir.getChildFile (factoryFolderName))
-    , userDir (rootDir.getChildFile (userFolderName))
+    , factoryDir (childOf (rootDir, factoryFolderName))
+    , userDir (childOf (rootDir, userFolderName))
 {
+    if (! isAvailable())
+    {
+        factoryPresetsUpdateFailed.store (true);
+        return;
+    }
+
     // Failures here surface in the sync, which records an unwritable root.
     rootDir.createDirectory();
     factoryDir.createDirectory();
@@ -113,8 +130,16 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
 
 PresetStore::~PresetStore() = default;
 
+bool PresetStore::isAvailable() const noexcept
+{
+    return rootDir != juce::File();
+}
+
 bool PresetStore::loadDefaultPreset()
 {
+    if (! isAvailable())
+        return false;
+
     const auto file = factoryDir.getChildFile (defaultPresetFileName);
 
     if (! file.existsAsFile())
@@ -126,6 +151,9 @@ bool PresetStore::loadDefaultPreset()
 
 void PresetStore::writeDefaultPreset()
 {
+    if (! isAvailable())
+        return;
+
     savePresetFile (factoryDir.getChildFile (defaultPresetFileName));
 }
 
@@ -158,6 +186,9 @@ juce::String PresetStore::getEmbeddedPresetData (const juce::String& sourceFilen
 
 bool PresetStore::installEmbeddedPreset (const juce::String& fileName, const juce::String& text, bool overwrite)
 {
+    if (! isAvailable())
+        return false;
+
     const auto target = factoryDir.getChildFile (fileName);
 
     if (! overwrite && target.existsAsFile())
@@ -188,6 +219,10 @@ bool PresetStore::isValidPresetXml (const juce::String& text) const
 juce::StringArray PresetStore::getAllPresetTags() const
 {
     juce::StringArray tags;
+
+    if (! isAvailable())
+        return tags;
+
     const auto files = rootDir.findChildFiles (juce::File::findFiles, true, juce::String ("*") + presetExtension,
                                                juce::File::FollowSymlinks::noCycles);
 
@@ -210,6 +245,9 @@ juce::StringArray PresetStore::getAllPresetTags() const
 
 juce::File PresetStore::getFileForPresetTag (const juce::String& tag) const
 {
+    if (! isAvailable())
+        return {};
+
     // Tags arrive from project files and the clipboard, some made on Windows: a backslash is a separator.
     // The checks below then keep every tag inside the root.
     auto s = tag.trim().replaceCharacter ('\\', '/');
@@ -353,6 +391,10 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& name, juce::St
 
     if (n.startsWithIgnoreCase (juce::String (factoryFolderName) + "/"))
         return failure (PresetSaveResult::invalidName, "Cannot save into Factory.");
+
+    // The name is fine; there is just nowhere to put it.
+    if (! isAvailable())
+        return failure (PresetSaveResult::parentFolderNotCreated, "Failed to create preset parent directory.");
 
     const auto tag = juce::String (userFolderName) + "/" + n;
     const auto file = getFileForPresetTag (tag);

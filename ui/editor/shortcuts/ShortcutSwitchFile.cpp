@@ -19,9 +19,12 @@ int stateFor (bool enabled) noexcept
 juce::File getShortcutsSettingsFile (const juce::String& productName)
 {
     // Beside the interface-size settings; the framework's own default location differs per platform.
-    return nolSig::platform::getUserApplicationDataDirectory()
-        .getChildFile ("nolSig")
-        .getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
+    const auto appData = nolSig::platform::getUserApplicationDataDirectory();
+
+    if (! appData.has_value())
+        return {};
+
+    return appData->getChildFile ("nolSig").getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
 }
 
 std::optional<bool> parseShortcutsSwitch (const void* data, size_t size)
