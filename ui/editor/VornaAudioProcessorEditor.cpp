@@ -4,6 +4,7 @@
 
 #include "BinaryData.h"
 #include "processor/params/ParameterIds.h"
+#include "processor/platform/BrowserLauncher.h"
 #include "ui/kit/Fonts.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -44,7 +45,7 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     , shortcutsButton ("SHORTCUTS", getMontserratMediumFont (15.0f))
 {
     presetStore = &audioProcessor.getPresetStore();
-    openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    openLink = [] (const juce::URL& url) { nolSig::platform::openInDefaultBrowser (url.toString (true)); };
     calloutLookAndFeel = getSharedCalloutLookAndFeel();
 
     nolUiShortcuts::readShortcutsEnabled (&audioProcessor.getKeyboardShortcutSwitch().word(), productName);
