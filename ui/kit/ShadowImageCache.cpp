@@ -25,6 +25,7 @@ juce::Image ShadowImageCache::get (int width, int height, float cornerRadius, ju
     }
 
     auto image = renderShadowImage (key.width, key.height, cornerRadius, colour, key.blurRadius);
+    ++renders;
     const auto bytes = (size_t) image.getWidth() * (size_t) image.getHeight() * 4;
 
     recentFirst.push_front (key);

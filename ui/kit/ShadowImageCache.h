@@ -38,6 +38,8 @@ public:
     bool contains (const Key& key) const { return entries.count (key) != 0; }
     size_t size() const { return entries.size(); }
     size_t bytesHeld() const { return totalBytes; }
+    // How many images were rendered (blurred) since the cache was made; clear() keeps the count.
+    size_t rendersDone() const { return renders; }
     void clear();
 
 private:
@@ -50,7 +52,7 @@ private:
 
     void evictBeyondLimits();
 
-    size_t maxEntries, maxBytes, totalBytes = 0;
+    size_t maxEntries, maxBytes, totalBytes = 0, renders = 0;
     std::map<Key, Entry> entries;
     std::list<Key> recentFirst;
 
