@@ -111,10 +111,11 @@ void EditorFullRepaint (benchmark::State& state)
         paintOnce (editor, scale);
 }
 
-// The editor with its glass layers open as a user leaves them: argument 0 the settings panel and the delete
-// question above it, argument 1 the info and settings panels and the preset menu (its content where the
-// call-out box puts it); argument 2 is the scale in percent. The first paint is not measured; blurs counts
-// the shadow images rendered per measured repaint, cache_MiB what the shared shadow cache holds afterwards.
+// The editor with its glass layers open as a user leaves them; the first argument picks the scene (0: the
+// settings panel and the delete question above it; 1: the info and settings panels and the preset menu, its
+// content where the call-out box puts it), the second is the scale in percent. The first paint is not measured; blurs counts
+// the shadow images rendered and composed per measured repaint, cache_MiB what the shared shadow caches hold
+// afterwards.
 void EditorGlassSceneRepaint (benchmark::State& state)
 {
     auto& r = runtime();
@@ -151,15 +152,16 @@ void EditorGlassSceneRepaint (benchmark::State& state)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
 
     const float scale = (float) state.range (1) / 100.0f;
-    auto& cache = getSharedShadowImageCache();
+    const auto rendersDone = [] { return getSharedShadowImageCache().rendersDone() + getSharedPanelShadowCache().rendersDone(); };
     paintOnce (editor, scale);
-    const auto rendersBefore = cache.rendersDone();
+    const auto rendersBefore = rendersDone();
 
     for (auto _ : state)
         paintOnce (editor, scale);
 
-    state.counters["blurs"] = benchmark::Counter ((double) (cache.rendersDone() - rendersBefore), benchmark::Counter::kAvgIterations);
-    state.counters["cache_MiB"] = (double) cache.bytesHeld() / (1024.0 * 1024.0);
+    const auto bytes = getSharedShadowImageCache().bytesHeld() + getSharedPanelShadowCache().bytesHeld();
+    state.counters["blurs"] = benchmark::Counter ((double) (rendersDone() - rendersBefore), benchmark::Counter::kAvgIterations);
+    state.counters["cache_MiB"] = (double) bytes / (1024.0 * 1024.0);
 
     if (menu != nullptr)
         editor.removeChildComponent (menu.get());

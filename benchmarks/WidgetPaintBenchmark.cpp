@@ -187,8 +187,18 @@ void PaintStackBlurLargest (benchmark::State& state)
     state.SetLabel ((juce::String (image.getWidth()) + " x " + juce::String (image.getHeight()) + " ARGB, radius 254").toStdString());
 }
 
+size_t shadowRendersDone() { return getSharedShadowImageCache().rendersDone() + getSharedPanelShadowCache().rendersDone(); }
+
+void reportShadowCaches (benchmark::State& state, size_t rendersBefore)
+{
+    const auto bytes = getSharedShadowImageCache().bytesHeld() + getSharedPanelShadowCache().bytesHeld();
+    state.counters["blurs"] = benchmark::Counter ((double) (shadowRendersDone() - rendersBefore), benchmark::Counter::kAvgIterations);
+    state.counters["cache_MiB"] = (double) bytes / (1024.0 * 1024.0);
+}
+
 // The editor's glass layers where it shows them, over its artwork: the settings panel with a confirm dialog
-// above it (argument 0), or the info and settings panels with the preset menu open (argument 1).
+// above it (scene 0), or the info and settings panels with the preset menu open (scene 1). The benchmark's
+// arguments are the scene and the scale in percent.
 class GlassScene : public juce::Component
 {
 public:
@@ -246,7 +256,7 @@ private:
 };
 
 // A steady-state repaint of a glass scene: the first paint is not measured; blurs counts the shadow images
-// rendered per measured paint, cache_MiB what the shared shadow cache holds afterwards.
+// rendered and composed per measured paint, cache_MiB what the shared shadow caches hold afterwards.
 void PaintGlassScene (benchmark::State& state)
 {
     ensureGui();
@@ -254,9 +264,8 @@ void PaintGlassScene (benchmark::State& state)
     const auto scale = (float) state.range (1) / 100.0f;
     juce::Image image (juce::Image::ARGB, juce::roundToInt (512 * scale), juce::roundToInt (528 * scale), true);
 
-    auto& cache = getSharedShadowImageCache();
     paintInto (image, scene, scale);
-    const auto rendersBefore = cache.rendersDone();
+    const auto rendersBefore = shadowRendersDone();
 
     for (auto _ : state)
     {
@@ -264,8 +273,7 @@ void PaintGlassScene (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelData());
     }
 
-    state.counters["blurs"] = benchmark::Counter ((double) (cache.rendersDone() - rendersBefore), benchmark::Counter::kAvgIterations);
-    state.counters["cache_MiB"] = (double) cache.bytesHeld() / (1024.0 * 1024.0);
+    reportShadowCaches (state, rendersBefore);
     state.SetLabel ((juce::String (state.range (0) != 0 ? "two panels + preset menu" : "settings panel + dialog") + " at " + juce::String (scale, 0) + "x").toStdString());
 }
 } // namespace
