@@ -165,7 +165,8 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const Gla
 
     // Finer than the shadows' own scale, scaling both up on every paint would cost several times what
     // their pixels cost: the panel draws them as one image at its pixel scale, composed once.
-    if (const auto scale = getContextScale (g); scale > maxShadowRenderScale)
+    // (A scale a rounding error above 2x is 2x: the 2x images are drawn as they are.)
+    if (const auto scale = getContextScale (g); scale > maxShadowRenderScale + 0.001f)
         drawComposedPanelShadows (g, bounds, style, scale);
     else
         for (const auto* shadow : { &style.shadow1, &style.shadow2 })
