@@ -321,9 +321,9 @@ TEST_F (ShippedPresetSync, NeverDeletesOrWritesThroughALink)
 TEST_F (ShippedPresetSync, AFactoryFolderThatIsALinkSyncsNothing)
 {
     expectClean (sync());
-    const auto manifestBefore = manifest().loadFileAsString();
     ASSERT_TRUE (factory ("Old.nol").replaceWithText ("old"));
     writeManifest ({ "Factory/Heat.nol", "Factory/Old.nol" });
+    const auto manifestBefore = manifest().loadFileAsString();
 
     const auto user = root.getChildFile ("User");
     ASSERT_TRUE (user.getChildFile ("Heat.nol").create().wasOk());
@@ -339,7 +339,7 @@ TEST_F (ShippedPresetSync, AFactoryFolderThatIsALinkSyncsNothing)
     EXPECT_EQ (user.getChildFile ("Heat.nol").loadFileAsString(), "mine");
     EXPECT_EQ (user.getChildFile ("Old.nol").loadFileAsString(), "mine too");
     EXPECT_EQ (user.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);
-    EXPECT_NE (manifest().loadFileAsString(), manifestBefore);
+    EXPECT_EQ (manifest().loadFileAsString(), manifestBefore);
 
     // The same when Factory links to a folder outside the root.
     ASSERT_TRUE (root.getChildFile ("Factory").deleteFile());
