@@ -2,16 +2,15 @@
 
 #include "processor/params/ParameterIds.h"
 #include "processor/state/ParameterTree.h"
+#include "processor/presets/PresetFolderWalk.h"
+#include "processor/presets/PresetNames.h"
 #include "processor/presets/PresetXml.h"
 #include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/state/StateSwapGuard.h"
-#include "processor/state/Utf8Text.h"
 #include "processor/platform/Platform.h"
 
 #include "BinaryData.h"
-
-#include <cstring>
 
 namespace nolSig::presets
 {
@@ -23,14 +22,6 @@ constexpr const char* defaultPresetFileName = "Default.nol";
 
 // Properties that belong to a slot or a host state, never to a preset file.
 const char* const nonPresetProperties[] = { "isStateA", "presetName" };
-
-// The framework lists names as the file system holds them. A path that is not UTF-8 makes a String that its
-// own path functions can't handle (isAChildOf recurses until the stack runs out), so no such file is listed.
-bool hasTextPath (const juce::File& file)
-{
-    const auto* bytes = file.getFullPathName().toRawUTF8();
-    return nolSig::text::isValidUtf8 (bytes, std::strlen (bytes));
-}
 
 // Unset when the platform has no usable application-data folder.
 juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::String& maker, const juce::String& product)
@@ -154,7 +145,11 @@ void PresetStore::writeDefaultPreset()
     if (! isAvailable())
         return;
 
-    savePresetFile (factoryDir.getChildFile (defaultPresetFileName));
+    // Only into a real Factory folder: through a linked one it could replace a user preset.
+    const auto target = findSafeFactoryTarget (rootDir, juce::String (factoryFolderName) + "/" + defaultPresetFileName, true);
+
+    if (target != juce::File())
+        savePresetFile (target);
 }
 
 //==============================================================================
@@ -189,7 +184,11 @@ bool PresetStore::installEmbeddedPreset (const juce::String& fileName, const juc
     if (! isAvailable())
         return false;
 
-    const auto target = factoryDir.getChildFile (fileName);
+    // Never through a linked Factory or into anything but a regular file (the sync reports such a folder).
+    const auto target = findSafeFactoryTarget (rootDir, juce::String (factoryFolderName) + "/" + fileName, true);
+
+    if (target == juce::File())
+        return false;
 
     if (! overwrite && target.existsAsFile())
         return true;
@@ -197,7 +196,7 @@ bool PresetStore::installEmbeddedPreset (const juce::String& fileName, const juc
     if (text.isEmpty() || ! createPresetParentDirectory (target).wasSaved())
         return false;
 
-    const auto written = writeViaTemporaryFile (target, juce::TemporaryFile::useHiddenFile, [&] (juce::OutputStream& out) {
+    const auto written = writeViaTemporaryFile (target, [&] (juce::OutputStream& out) {
         out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     });
 
@@ -223,14 +222,10 @@ juce::StringArray PresetStore::getAllPresetTags() const
     if (! isAvailable())
         return tags;
 
-    const auto files = rootDir.findChildFiles (juce::File::findFiles, true, juce::String ("*") + presetExtension,
-                                               juce::File::FollowSymlinks::noCycles);
-
-    for (const auto& file : files)
+    // Names that are not UTF-8 are never listed: the framework's path functions can't handle them (isAChildOf
+    // recurses until the stack runs out).
+    for (const auto& file : findPresetFiles (rootDir))
     {
-        if (! hasTextPath (file))
-            continue;
-
         const auto tag = getTagForFile (file);
 
         // Files lying directly in the root are not presets; names no tag can reach back (trailing
@@ -366,7 +361,7 @@ PresetSaveResult PresetStore::savePresetFile (const juce::File& file)
     if (xml == nullptr)
         return failure (PresetSaveResult::notSerialised, "Could not serialise preset state.");
 
-    switch (writeViaTemporaryFile (file, 0, [&] (juce::OutputStream& out) { xml->writeTo (out); }))
+    switch (writeViaTemporaryFile (file, [&] (juce::OutputStream& out) { xml->writeTo (out); }))
     {
         case TemporaryWriteResult::ok:
             return {};
@@ -391,6 +386,10 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& name, juce::St
 
     if (n.startsWithIgnoreCase (juce::String (factoryFolderName) + "/"))
         return failure (PresetSaveResult::invalidName, "Cannot save into Factory.");
+
+    // A name too long for the file or its temporary file would fail at every attempt.
+    if (! fitsFileNameLimits (n))
+        return failure (PresetSaveResult::invalidName, "Invalid user preset path.");
 
     // The name is fine; there is just nowhere to put it.
     if (! isAvailable())

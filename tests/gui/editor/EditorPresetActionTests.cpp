@@ -170,7 +170,11 @@ TEST_F (PresetActions, SavingOverAnExistingPresetAsksFirst)
 
 TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
 {
-    for (const auto* typed : { "", "   ", "...", "CON", "lpt1", "///", "\"*?" })
+    // 60 emoji pass the 64-character limit, but the file's temporary name would not fit the 255-byte limit.
+    const auto flames = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"), 60);
+
+    for (const juce::String typed : { juce::String(), juce::String ("   "), juce::String ("..."), juce::String ("CON"),
+                                      juce::String ("lpt1"), juce::String ("///"), juce::String ("\"*?"), flames })
     {
         editor->showSavePresetDialog();
         enterName (typed);
@@ -181,6 +185,14 @@ TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
     }
 
     EXPECT_EQ (store().userDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // The longest name that fits (237 bytes) saves and becomes the current preset.
+    const auto longest = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"), 59) + "a";
+    editor->showSavePresetDialog();
+    enterName (longest);
+    expectCleanSlot (*processor, *editor, "User/" + longest);
+    EXPECT_TRUE (userFile (longest).existsAsFile());
+    ASSERT_TRUE (waitForDialogs (0));
 }
 
 TEST_F (PresetActions, AFailedSaveIsReported)

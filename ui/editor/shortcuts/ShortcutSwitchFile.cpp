@@ -71,7 +71,7 @@ bool writeShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFil
         return false;
 
     const char bytes[] = { enabled ? '1' : '0', '\n' };
-    const auto result = nolSig::presets::writeViaTemporaryFile (switchFile, 0, [&] (juce::OutputStream& out) {
+    const auto result = nolSig::presets::writeViaTemporaryFile (switchFile, [&] (juce::OutputStream& out) {
         out.write (bytes, sizeof (bytes));
     });
 
