@@ -80,7 +80,9 @@ void VornaAudioProcessorEditor::closeStateMenu()
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // As for the preset menu: a host thread that closes the editor holds the lock and closes the box itself,
+    // or the box would outlive the editor with the editor still listening to it.
+    if (! mayTouchComponents())
     {
         if (! isClosing)
             juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)] {

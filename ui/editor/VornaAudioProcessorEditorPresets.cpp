@@ -198,14 +198,12 @@ void VornaAudioProcessorEditor::blockPresetMenuReopen()
 
 void VornaAudioProcessorEditor::closeOpenMenus()
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (mm == nullptr)
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
     // A host thread closing the editor holds the message-manager lock: it must close the menu itself, or
     // the box would outlive the editor with the editor still listening to it.
-    if (! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
+    if (! mayTouchComponents())
     {
         if (! isClosing)
             juce::MessageManager::callAsync (
