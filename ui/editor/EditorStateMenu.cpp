@@ -130,6 +130,10 @@ void VornaAudioProcessorEditor::refreshSlotView (int slot)
     if (slot != 0 && slot != 1)
         return;
 
+    // The slot's sound and tag came from elsewhere (copy, paste, reset): the arrows start from its tag again.
+    if (slot == triedPreset.slot)
+        triedPreset = {};
+
     if (! mirrorSlotBaseline (slot))
     {
         refreshSlotPresetTag (slot);

@@ -81,12 +81,13 @@ juce::String VornaAudioProcessorEditor::fallbackPresetTag()
     return defaultTag;
 }
 
-void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
+bool VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
 {
     if (presetStore == nullptr)
-        return;
+        return false;
 
     closeOpenMenus();
+    triedPreset = {};
 
     auto t = tag.trim();
 
@@ -100,7 +101,7 @@ void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
     if (! presetStore->loadPresetFile (file))
     {
         showPresetNotLoadedDialog();
-        return;
+        return false;
     }
 
     if (bypassParameter != nullptr && isParameterOn (bypassParameter) != wasBypassed)
@@ -127,6 +128,7 @@ void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
 
     rebaselineSlot (slot);
     updatePresetDisplay();
+    return true;
 }
 
 void VornaAudioProcessorEditor::refreshSlotPresetTag (int slot)
