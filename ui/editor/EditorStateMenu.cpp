@@ -71,8 +71,7 @@ void VornaAudioProcessorEditor::showStateMenu (int slot, juce::Component* anchor
     stateMenuCallout = &box;
     restackLayers();
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 }
 
 void VornaAudioProcessorEditor::closeStateMenu()

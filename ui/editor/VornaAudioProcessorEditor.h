@@ -147,6 +147,8 @@ public:
     bool isDialogOpen() const noexcept { return ! dialogHosts.empty(); }
     void pushDialogHost (std::unique_ptr<juce::Component> host);
     void updateDialogStack();
+    // Puts the top dialog back in front; a dialog button that has the keyboard focus keeps it.
+    void bringTopDialogToFront();
     void removeDialogHost (juce::Component* host);
     static void dismissDialogHost (juce::Component* editor, juce::Component* host);
 

@@ -165,10 +165,9 @@ void VornaAudioProcessorEditor::restackLayers()
             box->toFront (true);
 
     if (dialogCount > 0 && topDialogHost != nullptr)
-    {
         topDialogHost->setBounds (getLocalBounds());
-        topDialogHost->toFront (true);
-    }
+
+    bringTopDialogToFront();
 }
 
 void VornaAudioProcessorEditor::toggleInfoPanel()
@@ -471,8 +470,7 @@ void VornaAudioProcessorEditor::flashButton (juce::Component* button, float peak
     buttonFlashOverlay.flash (60, 260, peakAlpha, 1);
     nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 }
 
 void VornaAudioProcessorEditor::flashSlotButton (int slot)
@@ -492,6 +490,5 @@ void VornaAudioProcessorEditor::flashSlotButton (int slot)
     // The flash came to the front once more; an open menu or dialog stays above it.
     nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 }

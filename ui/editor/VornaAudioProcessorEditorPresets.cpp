@@ -123,8 +123,7 @@ bool VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
     presetFlashOverlay.flash (50, 300, 0.4f, 1);
     nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 
     rebaselineSlot (slot);
     updatePresetDisplay();
