@@ -69,6 +69,12 @@ void VornaAudioProcessorEditor::updateDialogStack()
     }
 }
 
+void VornaAudioProcessorEditor::bringTopDialogToFront()
+{
+    if (dialogCount > 0 && topDialogHost != nullptr)
+        topDialogHost->toFront (! topDialogHost->hasKeyboardFocus (true));
+}
+
 void VornaAudioProcessorEditor::removeDialogHost (juce::Component* host)
 {
     if (host == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)

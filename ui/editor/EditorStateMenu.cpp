@@ -71,8 +71,7 @@ void VornaAudioProcessorEditor::showStateMenu (int slot, juce::Component* anchor
     stateMenuCallout = &box;
     restackLayers();
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 }
 
 void VornaAudioProcessorEditor::closeStateMenu()
@@ -80,7 +79,9 @@ void VornaAudioProcessorEditor::closeStateMenu()
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // As for the preset menu: a host thread that closes the editor holds the lock and closes the box itself,
+    // or the box would outlive the editor with the editor still listening to it.
+    if (! mayTouchComponents())
     {
         if (! isClosing)
             juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VornaAudioProcessorEditor> (this)] {
@@ -127,6 +128,10 @@ void VornaAudioProcessorEditor::refreshSlotView (int slot)
 {
     if (slot != 0 && slot != 1)
         return;
+
+    // The slot's sound and tag came from elsewhere (copy, paste, reset): the arrows start from its tag again.
+    if (slot == triedPreset.slot)
+        triedPreset = {};
 
     if (! mirrorSlotBaseline (slot))
     {

@@ -17,6 +17,10 @@ protected:
     // Returns whether this thread may touch components now.
     bool lockForTeardown();
 
+    // Whether this thread may touch components: the message thread, or a thread that holds the
+    // message-manager lock (a host closing the editor on its own thread, as the Linux VST3 wrapper does).
+    static bool mayTouchComponents();
+
 private:
     std::unique_ptr<juce::MessageManagerLock> lock;
 

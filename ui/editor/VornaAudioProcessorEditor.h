@@ -115,7 +115,8 @@ public:
     // Presets and slots; the preset menu, its dialogs and the A/B state menu complete these.
     void refreshPresetList();
     juce::String fallbackPresetTag();
-    void loadPresetByTag (const juce::String& tag);
+    // Whether the preset loaded.
+    bool loadPresetByTag (const juce::String& tag);
     void refreshSlotPresetTag (int slot);
     void updatePresetDisplay();
     void togglePresetMenu();
@@ -146,6 +147,8 @@ public:
     bool isDialogOpen() const noexcept { return ! dialogHosts.empty(); }
     void pushDialogHost (std::unique_ptr<juce::Component> host);
     void updateDialogStack();
+    // Puts the top dialog back in front; a dialog button that has the keyboard focus keeps it.
+    void bringTopDialogToFront();
     void removeDialogHost (juce::Component* host);
     static void dismissDialogHost (juce::Component* editor, juce::Component* host);
 
@@ -228,6 +231,13 @@ public:
     // Preset menu and state menu.
     std::vector<PresetListEntry> presetList;
     bool presetListBuilt = false;
+    // A preset that "<" or ">" could not load: the arrows go on from it while the slot and its tag are
+    // still those it was tried from.
+    struct TriedPreset
+    {
+        juce::String tag, slotTag;
+        int slot = -1;
+    } triedPreset;
     std::shared_ptr<PresetSectionStates> sectionExpanded = std::make_shared<PresetSectionStates>();
     juce::Component::SafePointer<juce::Component> presetCallout;
     juce::Component::SafePointer<juce::Component> stateMenuCallout;

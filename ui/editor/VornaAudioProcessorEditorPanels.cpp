@@ -74,6 +74,7 @@ void VornaAudioProcessorEditor::showActiveSlot()
 {
     // The processor may refuse a switch; the buttons show the slot that is active.
     currentSlot = audioProcessor.getSlotBank().getActiveSlot();
+    triedPreset = {};
     slotAButton.setActive (currentSlot == 0);
     slotBButton.setActive (currentSlot == 1);
 
@@ -90,22 +91,29 @@ void VornaAudioProcessorEditor::stepPreset (int step)
     if (presetStore == nullptr || presetList.empty())
         return;
 
-    auto key = slotMirror[(size_t) currentSlot].presetTag.trim();
-
-    if (key.isEmpty())
-        key = presetList.front().tag;
-
+    const auto slotTag = slotMirror[(size_t) currentSlot].presetTag.trim();
+    auto key = slotTag.isNotEmpty() ? slotTag : presetList.front().tag;
     const int n = (int) presetList.size();
-    int i = 0;
 
-    for (int k = 0; k < n; ++k)
-        if (presetList[(size_t) k].tag == key)
-        {
-            i = k;
-            break;
-        }
+    const auto indexOf = [this, n] (const juce::String& tag) {
+        for (int k = 0; k < n; ++k)
+            if (presetList[(size_t) k].tag == tag)
+                return k;
 
-    loadPresetByTag (presetList[(size_t) ((i + n + step) % n)].tag);
+        return -1;
+    };
+
+    int i = indexOf (key);
+
+    // After a preset that could not be loaded the arrows go on from it, so one broken file does not stop them.
+    if (triedPreset.slot == currentSlot && triedPreset.slotTag == slotTag)
+        if (const int tried = indexOf (triedPreset.tag); tried >= 0)
+            i = tried;
+
+    const auto next = presetList[(size_t) ((juce::jmax (0, i) + n + step) % n)].tag;
+
+    if (! loadPresetByTag (next))
+        triedPreset = { next, slotTag, currentSlot };
 }
 
 void VornaAudioProcessorEditor::toggleShortcutsSwitch()
@@ -157,10 +165,9 @@ void VornaAudioProcessorEditor::restackLayers()
             box->toFront (true);
 
     if (dialogCount > 0 && topDialogHost != nullptr)
-    {
         topDialogHost->setBounds (getLocalBounds());
-        topDialogHost->toFront (true);
-    }
+
+    bringTopDialogToFront();
 }
 
 void VornaAudioProcessorEditor::toggleInfoPanel()
@@ -463,8 +470,7 @@ void VornaAudioProcessorEditor::flashButton (juce::Component* button, float peak
     buttonFlashOverlay.flash (60, 260, peakAlpha, 1);
     nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 }
 
 void VornaAudioProcessorEditor::flashSlotButton (int slot)
@@ -484,6 +490,5 @@ void VornaAudioProcessorEditor::flashSlotButton (int slot)
     // The flash came to the front once more; an open menu or dialog stays above it.
     nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 }

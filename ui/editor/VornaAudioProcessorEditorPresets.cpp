@@ -81,12 +81,13 @@ juce::String VornaAudioProcessorEditor::fallbackPresetTag()
     return defaultTag;
 }
 
-void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
+bool VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
 {
     if (presetStore == nullptr)
-        return;
+        return false;
 
     closeOpenMenus();
+    triedPreset = {};
 
     auto t = tag.trim();
 
@@ -100,7 +101,7 @@ void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
     if (! presetStore->loadPresetFile (file))
     {
         showPresetNotLoadedDialog();
-        return;
+        return false;
     }
 
     if (bypassParameter != nullptr && isParameterOn (bypassParameter) != wasBypassed)
@@ -122,11 +123,11 @@ void VornaAudioProcessorEditor::loadPresetByTag (const juce::String& tag)
     presetFlashOverlay.flash (50, 300, 0.4f, 1);
     nolRescale::SizeMenuBox::bringToFrontIn (*this);
 
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+    bringTopDialogToFront();
 
     rebaselineSlot (slot);
     updatePresetDisplay();
+    return true;
 }
 
 void VornaAudioProcessorEditor::refreshSlotPresetTag (int slot)
@@ -198,14 +199,12 @@ void VornaAudioProcessorEditor::blockPresetMenuReopen()
 
 void VornaAudioProcessorEditor::closeOpenMenus()
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (mm == nullptr)
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
     // A host thread closing the editor holds the message-manager lock: it must close the menu itself, or
     // the box would outlive the editor with the editor still listening to it.
-    if (! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
+    if (! mayTouchComponents())
     {
         if (! isClosing)
             juce::MessageManager::callAsync (

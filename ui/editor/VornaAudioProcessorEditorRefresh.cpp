@@ -221,7 +221,11 @@ void VornaAudioProcessorEditor::handleAsyncUpdate()
         return;
 
     // A restored project or another editor may have switched the active slot.
+    const int previousSlot = currentSlot;
     currentSlot = audioProcessor.getSlotBank().isStateA() ? 0 : 1;
+
+    if (currentSlot != previousSlot)
+        triedPreset = {};
     slotAButton.setActive (currentSlot == 0);
     slotBButton.setActive (currentSlot == 1);
 
