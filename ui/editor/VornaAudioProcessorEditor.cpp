@@ -4,6 +4,7 @@
 
 #include "BinaryData.h"
 #include "processor/params/ParameterIds.h"
+#include "ui/kit/EmbeddedImage.h"
 #include "ui/kit/Fonts.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -17,10 +18,7 @@ constexpr float defaultDriveSaturation = 7.5f;
 
 juce::Image loadImage (const char* data, int size)
 {
-    if (data == nullptr || size <= 0)
-        return {};
-
-    return juce::ImageCache::getFromMemory (data, size);
+    return loadEmbeddedImage (data, size);
 }
 
 } // namespace
