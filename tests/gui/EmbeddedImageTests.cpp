@@ -149,15 +149,18 @@ TEST (EmbeddedImage, WhatItDoesNotReadGivesNullAndTheCacheFallsBackToTheFramewor
         { "a palette chunk", { 5, 4, 0, 0, 0, true } },
     };
 
+    // The cache keys images by the data's address, as it does embedded resources: every case's bytes stay
+    // alive, so no two share an address.
+    std::vector<juce::MemoryBlock> pngs;
+
     for (const auto& c : cases)
     {
-        const auto png = makePng (c.recipe);
+        const auto& png = pngs.emplace_back (makePng (c.recipe));
         EXPECT_FALSE (decodeStoredPng (png.getData(), png.getSize()).isValid()) << c.what;
-
-        const auto loaded = loadEmbeddedImage (png.getData(), (int) png.getSize());
-        EXPECT_TRUE (pixelBytes (loaded) == pixelBytes (frameworkDecode (png))) << c.what;
-        juce::ImageCache::releaseUnusedImages();
+        EXPECT_TRUE (pixelBytes (loadEmbeddedImage (png.getData(), (int) png.getSize())) == pixelBytes (frameworkDecode (png))) << c.what;
     }
+
+    juce::ImageCache::releaseUnusedImages();
 
     EXPECT_FALSE (decodeStoredPng (nullptr, 100).isValid());
     EXPECT_FALSE (loadEmbeddedImage (nullptr, 100).isValid());
