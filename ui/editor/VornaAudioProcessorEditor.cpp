@@ -5,6 +5,7 @@
 #include "BinaryData.h"
 #include "processor/params/ParameterIds.h"
 #include "processor/platform/BrowserLauncher.h"
+#include "ui/kit/EmbeddedImage.h"
 #include "ui/kit/Fonts.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -18,10 +19,7 @@ constexpr float defaultDriveSaturation = 7.5f;
 
 juce::Image loadImage (const char* data, int size)
 {
-    if (data == nullptr || size <= 0)
-        return {};
-
-    return juce::ImageCache::getFromMemory (data, size);
+    return loadEmbeddedImage (data, size);
 }
 
 } // namespace
