@@ -1,9 +1,14 @@
-// Construction, teardown, layout and paint of the editor.
+// Construction (the widgets, the collaborators and their wiring, in a fixed order), teardown, layout and
+// paint of the editor.
 
 #include "VornaAudioProcessorEditor.h"
 
 #include "BinaryData.h"
 #include "processor/params/ParameterIds.h"
+#include "ui/editor/automation/AutomationTags.h"
+#include "ui/editor/bindings/ControlBindings.h"
+#include "ui/editor/shortcuts/ShortcutSwitchButton.h"
+#include "ui/editor/shortcuts/ShortcutSwitchFile.h"
 #include "ui/kit/Fonts.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -42,14 +47,37 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     , manualButton ("MANUAL", getMontserratMediumFont (15.0f))
     , websiteButton ("WEBSITE", getMontserratMediumFont (15.0f))
     , shortcutsButton ("SHORTCUTS", getMontserratMediumFont (15.0f))
+    , dialogStack ({ *this, dimOverlay, isClosing, [this] { parameterViews.showBypassState(); } })
+    , dialogPresenter (*this, dialogStack, isClosing)
+    , panelLayers ({ *this, dimOverlay, infoPanel, settingsPanel, saturationPanel, logoHitbox, prevPresetButton,
+                     nextPresetButton, presetDisplay, slotAButton, slotBButton, settingsToggleButton,
+                     presetFlashOverlay, buttonFlashOverlay, biteSaturationSlider, driveSaturationSlider },
+                   { audioProcessor, dialogStack, isClosing,
+                     [this] { return std::array<juce::Component*, 2> { presetMenu.getOpenBox(), stateMenu.getOpenBox() }; },
+                     [this] { refreshParameterViews(); } })
+    , parameterViews (audioProcessor, panelLayers,
+                      { *this, ledView, bypassButton, channelModeButton, limiterModeButton, phaseButton,
+                        filterPlacementButton })
+    , slotMirror (audioProcessor, *this, presetDisplay, slotAButton, slotBButton)
+    , refreshTick (audioProcessor, parameterViews,
+                   { logoHitbox, dimOverlay, presetFlashOverlay, buttonFlashOverlay, inputSlider, outputSlider,
+                     hpfOverlay, mixOverlay, lpfOverlay, biteSaturationSlider, driveSaturationSlider, delayBox,
+                     inputMeter, outputMeter },
+                   [this] { refreshParameterViews(); })
+    , presetNavigator ({ audioProcessor, slotMirror, parameterViews, panelLayers, [this] { presetMenu.closeOpenMenus(); },
+                         [this] { presetActions.showPresetNotLoadedDialog(); }, [this] { refreshParameterViews(); } })
+    , presetActions ({ audioProcessor, *this, dialogPresenter, presetNavigator, slotMirror, isClosing })
+    , presetMenu ({ *this, *this, prevPresetButton, presetDisplay, nextPresetButton, presetNavigator, presetActions,
+                    slotMirror, panelLayers, calloutLookAndFeel, [this] { stateMenu.closeStateMenu(); }, isClosing })
+    , stateMenu ({ audioProcessor, *this, *this, slotAButton, slotBButton, slotMirror, panelLayers, dialogStack,
+                   presetMenu, calloutLookAndFeel, isClosing })
 {
-    presetStore = &audioProcessor.getPresetStore();
     openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
     calloutLookAndFeel = getSharedCalloutLookAndFeel();
 
     nolUiShortcuts::readShortcutsEnabled (&audioProcessor.getKeyboardShortcutSwitch().word(), productName);
     nolUiShortcuts::subscribeShortcuts (shortcutsSubscription, &audioProcessor.getKeyboardShortcutSwitch().word(), productName,
-                                        (int) audioProcessor.wrapperType, [this] { updateShortcutsButton(); });
+                                        (int) audioProcessor.wrapperType, [this] { nolUiShortcuts::updateShortcutsButton (audioProcessor, shortcutsButton); });
 
     auto& state = audioProcessor.getParameterState();
     nolAaxAutomation::tagComponentWithParameter (limiterModeButton, state, ParamIds::limiterButton);
@@ -57,7 +85,8 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
 
     setLookAndFeel (&phatLookAndFeel);
     preloadTypefaces();
-    cacheEditorParameters();
+    parameterViews.cacheEditorParameters();
+    slotMirror.cacheParameters();
     audioProcessor.addChangeListener (this);
 
     // Every new editor starts the saturation panel from its defaults.
@@ -69,10 +98,10 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
         *this, nolUiShortcuts::InfoKeyListener::Actions {
                    [this] { return ! isClosing && audioProcessor.getKeyboardShortcutSwitch().isEnabled(); },
-                   [this] { return isDialogOpen(); },
+                   [this] { return dialogStack.isDialogOpen(); },
                    [this] {
                        if (! isClosing)
-                           toggleSaturationPanel();
+                           panelLayers.toggleSaturationPanel();
                    },
                    [this] (int commandId) {
                        if (! isClosing)
@@ -94,17 +123,15 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     setUpSaturationPanel();
     setUpTopBar();
     setUpOverlays();
-    setUpSlotMirror();
+    slotMirror.setUp();
 
-    const auto layout = audioProcessor.getBusesLayout();
-    busInputChannels = mainBusChannels (layout, true);
-    busOutputChannels = mainBusChannels (layout, false);
-    updateChannelModeText();
+    refreshTick.takeBusLayout();
+    parameterViews.updateChannelModeText();
 
     setSize (designWidth, designHeight);
     refreshParameterViews();
 
-    lastSlowTickMs = juce::Time::getMillisecondCounter();
+    refreshTick.restart();
     startTimer (16);
     timerCallback();
 }
@@ -120,43 +147,30 @@ VornaAudioProcessorEditor::~VornaAudioProcessorEditor()
     isClosing = true;
 
     if (uiAllowed)
-        setGlobalMouseCloserActive (false);
+        panelLayers.setGlobalMouseCloserActive (false);
     else
-        mouseCloserRegistered = false;
+        panelLayers.forgetGlobalMouseCloser();
 
     inputMeter.clearSources();
     outputMeter.clearSources();
-    aliveFlag->store (false);
 
     if (uiAllowed)
     {
         stopTimer();
         cancelPendingUpdate();
-        panelAnimator.cancelAllAnimations (true);
+        panelLayers.cancelAnimations();
         detachControlCallbacks();
         releaseParameterAttachments();
-        closeOpenMenus();
-        closeStateMenu();
+        presetMenu.closeOpenMenus();
+        stateMenu.closeStateMenu();
         quiesceEditorWidgets();
-
-        for (auto& host : dialogHosts)
-            if (host != nullptr)
-            {
-                host->setLookAndFeel (nullptr);
-                removeChildComponent (host.get());
-            }
-
-        // No fade and no result: the results' safe pointers find the hosts gone.
-        dialogHosts.clear();
-        updateDialogStack();
+        dialogStack.closeAll (true);
     }
     else
     {
-        presetCallout = nullptr;
-        stateMenuCallout = nullptr;
-        dialogHosts.clear();
-        topDialogHost = nullptr;
-        dialogCount = 0;
+        presetMenu.forgetOpenBox();
+        stateMenu.forgetOpenBox();
+        dialogStack.closeAll (false);
         releaseParameterAttachments();
     }
 
@@ -253,17 +267,6 @@ void VornaAudioProcessorEditor::styleMainKnob (InteractiveSlider& knob)
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
 }
 
-void VornaAudioProcessorEditor::styleSmallKnob (InteractiveSlider& knob, float valueFontHeight)
-{
-    knob.setWantsKeyboardFocus (false);
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    knob.getProperties().set ("knob_type", "white");
-    knob.valueFontHeight = valueFontHeight;
-    knob.setLookAndFeel (&getSharedWhiteSmallKnobLookAndFeel());
-    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
-}
-
 void VornaAudioProcessorEditor::stylePanelButton (BarButton& button, juce::Component& panel)
 {
     panel.addAndMakeVisible (button);
@@ -299,7 +302,7 @@ void VornaAudioProcessorEditor::setUpMainKnobs()
     {
         styleMainKnob (*knobs[i].first);
         *attachments[i] = nolAaxAutomation::attachSliderToParameter (state, knobs[i].second, *knobs[i].first);
-        setKnobDefaultReturn (*knobs[i].first, knobs[i].second);
+        nolControlBindings::setKnobDefaultReturn (state, *knobs[i].first, knobs[i].second);
     }
 }
 
@@ -320,9 +323,10 @@ void VornaAudioProcessorEditor::setUpGainSliders()
     inputMeter.toBehind (&inputSlider);
     outputMeter.toBehind (&outputSlider);
 
-    inputMeter.setSources ([this] { return audioProcessor.getInputMeterPosition(); }, [this] { return meterActive; });
+    inputMeter.setSources ([this] { return audioProcessor.getInputMeterPosition(); },
+                           [this] { return refreshTick.isMeterActive(); });
     outputMeter.setSources ([this] { return audioProcessor.getOutputMeterPosition(); },
-                            [this] { return meterActive; });
+                            [this] { return refreshTick.isMeterActive(); });
 }
 
 void VornaAudioProcessorEditor::setUpPedalSwitches()
@@ -332,7 +336,7 @@ void VornaAudioProcessorEditor::setUpPedalSwitches()
     addAndMakeVisible (ledView);
     ledView.setImage (ledImage);
     ledView.setInterceptsMouseClicks (false, false);
-    ledView.setVisible (! isParameterOn (bypassParameter));
+    ledView.setVisible (! parameterViews.isBypassed());
 
     addAndMakeVisible (bypassButton);
     bypassButton.onImage = footswitchImage;
@@ -366,7 +370,7 @@ void VornaAudioProcessorEditor::setUpPanels()
     logoHitbox.setWantsKeyboardFocus (false);
     hitboxLookAndFeel = std::make_unique<NolSigHitboxLNF>();
     logoHitbox.setLookAndFeel (hitboxLookAndFeel.get());
-    logoHitbox.onClick = [this] { toggleInfoPanel(); };
+    logoHitbox.onClick = [this] { panelLayers.toggleInfoPanel(); };
 }
 
 void VornaAudioProcessorEditor::setUpInfoButtons()
@@ -380,7 +384,7 @@ void VornaAudioProcessorEditor::setUpInfoButtons()
 
     shortcutsButton.getProperties().set ("role", "shortcut");
     shortcutsButton.setButtonText ("SHORTCUTS");
-    updateShortcutsButton();
+    nolUiShortcuts::updateShortcutsButton (audioProcessor, shortcutsButton);
 }
 
 void VornaAudioProcessorEditor::setUpSettingsPanel()
@@ -405,23 +409,25 @@ void VornaAudioProcessorEditor::setUpSettingsPanel()
     phaseAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::wetPolarity, phaseButton);
 
     settingsPanel.addAndMakeVisible (delayBox);
-    bindDelayBox();
+    nolControlBindings::bindDelayBox (state, delayBox);
 
     stylePanelButton (filterPlacementButton, settingsPanel);
     filterPlacementButton.setClickingTogglesState (true);
     filterPlacementButton.setPanelStyle (true);
     filterPlacementAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::filterButton, filterPlacementButton);
 
-    hpfAttachment = bindSmallKnob (hpfKnob, hpfOverlay, ParamIds::hpfHz, "hpf", 0);
-    mixAttachment = bindSmallKnob (mixKnob, mixOverlay, ParamIds::globalMix, "mix", 1);
-    lpfAttachment = bindSmallKnob (lpfKnob, lpfOverlay, ParamIds::lpfHz, "lpf", 0);
+    using nolControlBindings::bindSmallKnob;
+    hpfAttachment = bindSmallKnob (state, settingsPanel, hpfKnob, hpfOverlay, ParamIds::hpfHz, "hpf", 0);
+    mixAttachment = bindSmallKnob (state, settingsPanel, mixKnob, mixOverlay, ParamIds::globalMix, "mix", 1);
+    lpfAttachment = bindSmallKnob (state, settingsPanel, lpfKnob, lpfOverlay, ParamIds::lpfHz, "lpf", 0);
 }
 
 void VornaAudioProcessorEditor::setUpSaturationPanel()
 {
-    setUpSaturationSlider (biteSaturationSlider, 0.0, audioProcessor.getBiteSaturationScale(), defaultBiteSaturation,
-                           [this] (float v) { audioProcessor.setBiteSaturationScale (v); });
-    setUpSaturationSlider (driveSaturationSlider, 0.25, audioProcessor.getDriveSaturationScale(),
+    using nolControlBindings::setUpSaturationSlider;
+    setUpSaturationSlider (saturationPanel, biteSaturationSlider, 0.0, audioProcessor.getBiteSaturationScale(),
+                           defaultBiteSaturation, [this] (float v) { audioProcessor.setBiteSaturationScale (v); });
+    setUpSaturationSlider (saturationPanel, driveSaturationSlider, 0.25, audioProcessor.getDriveSaturationScale(),
                            defaultDriveSaturation, [this] (float v) { audioProcessor.setDriveSaturationScale (v); });
 
     for (auto [label, text] : { std::pair { &biteSaturationLabel, "bite sat" }, { &driveSaturationLabel, "drive sat" } })
@@ -434,7 +440,7 @@ void VornaAudioProcessorEditor::setUpSaturationPanel()
         saturationPanel.addAndMakeVisible (*label);
     }
 
-    bindSmallKnobDrags();
+    nolControlBindings::bindSmallKnobDrags ({ { &hpfKnob, &hpfOverlay }, { &mixKnob, &mixOverlay }, { &lpfKnob, &lpfOverlay } });
 
     versionLabel.setText (juce::String (productName) + " v" + productVersion, juce::dontSendNotification);
     versionLabel.setFont (getMontserratBoldFont (16.0f));
@@ -468,14 +474,11 @@ void VornaAudioProcessorEditor::setUpTopBar()
     nextPresetButton.setRoundedCorners (false, true, true, false);
     slotBButton.setRoundedCorners (false, true, true, false);
 
-    const bool stateA = audioProcessor.getSlotBank().isStateA();
-    slotAButton.setActive (stateA);
-    slotBButton.setActive (! stateA);
-    currentSlot = stateA ? 0 : 1;
+    slotMirror.takeActiveSlotAtStart();
 
-    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (0, &slotAButton); };
-    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (1, &slotBButton); };
-    settingsToggleButton.onClick = [this] { setSettingsPanelVisible (settingsToggleButton.getToggleState()); };
+    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { stateMenu.showStateMenu (0, &slotAButton); };
+    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { stateMenu.showStateMenu (1, &slotBButton); };
+    settingsToggleButton.onClick = [this] { panelLayers.setSettingsPanelVisible (settingsToggleButton.getToggleState()); };
     settingsToggleButton.setClickingTogglesState (true);
 }
 
@@ -493,27 +496,6 @@ void VornaAudioProcessorEditor::setUpOverlays()
     presetFlashOverlay.roundedCorners = { false, false, false, false };
 
     addChildComponent (buttonFlashOverlay);
-}
-
-void VornaAudioProcessorEditor::setUpSlotMirror()
-{
-    for (auto& entry : slotMirror)
-    {
-        entry.dirty = false;
-        entry.hasBaseline = false;
-        entry.baseline.fill (0.0f);
-    }
-
-    mirrorSlotBaseline (0);
-    mirrorSlotBaseline (1);
-
-    if (! slotMirror[(size_t) currentSlot].hasBaseline)
-    {
-        refreshSlotPresetTag (currentSlot);
-        syncSlotFromProcessor (currentSlot);
-    }
-
-    updatePresetDisplay();
 }
 
 //==============================================================================
@@ -575,5 +557,5 @@ void VornaAudioProcessorEditor::resized()
 
     dimOverlay.setBounds (0, 64, getWidth(), juce::jmax (0, getHeight() - 64));
 
-    restackLayers();
+    panelLayers.restackLayers();
 }

@@ -1,69 +1,69 @@
 // Saving and deleting presets from the editor, with their questions and reports, and the load failure.
 
-#include "VornaAudioProcessorEditor.h"
+#include "PresetActions.h"
+
+#include "PresetTags.h"
 
 #include "processor/presets/PresetNames.h"
 #include "ui/kit/NolModalContent.h"
 
 namespace
 {
-constexpr const char* defaultTag = "Factory/Default";
-constexpr const char* userFolderPrefix = "User/";
+using nolPresetTags::defaultTag;
+using nolPresetTags::userFolderPrefix;
 constexpr const char* defaultNewName = "My Preset";
 
-using EditorPointer = juce::Component::SafePointer<VornaAudioProcessorEditor>;
+using EditorPointer = juce::Component::SafePointer<juce::Component>;
 using SaveResult = nolSig::presets::PresetSaveResult;
 
 const juce::String tryAgainSaving ("We couldn't save your preset. Please try again.");
 const juce::String unusableName ("This preset name can't be used. Please choose another name.");
 } // namespace
 
-bool VornaAudioProcessorEditor::isFactoryPresetTag (const juce::String& tag)
+PresetActions::PresetActions (Wiring w)
+    : wiring (std::move (w)), presetStore (&wiring.processor.getPresetStore())
 {
-    const auto t = tag.trim().replaceCharacter ('\\', '/');
-    return t.containsChar ('/') && t.substring (0, 5) != userFolderPrefix;
 }
 
-void VornaAudioProcessorEditor::showPresetNotLoadedDialog()
+void PresetActions::showPresetNotLoadedDialog()
 {
-    showConfirmDialog ("Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {}, nullptr);
+    wiring.dialogs.showConfirmDialog ("Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {}, nullptr);
 }
 
 //==============================================================================
-void VornaAudioProcessorEditor::showSavePresetDialog()
+void PresetActions::showSavePresetDialog()
 {
-    if (isClosing)
+    if (wiring.isClosing)
         return;
 
-    if (! presetListBuilt)
-        refreshPresetList();
+    wiring.navigator.getBuiltPresetList();
 
-    const auto current = slotMirror[(size_t) juce::jlimit (0, 1, currentSlot)].presetTag.trim();
+    const auto current = wiring.slots.currentPresetTag();
     juce::String initial = defaultNewName;
 
     // A factory preset's name is offered too; saving always goes to "User".
     if (current.isNotEmpty() && current != defaultTag)
     {
         juce::String folder, name;
-        initial = (splitPresetTag (current, folder, name) ? name : current).trim();
+        initial = (nolPresetTags::splitPresetTag (current, folder, name) ? name : current).trim();
 
         if (initial.isEmpty())
             initial = defaultNewName;
     }
 
-    EditorPointer safe (this);
-    showPresetNameDialog ("Save Preset", "Enter a name for the new preset", initial,
-                          [safe] (int result, const juce::String& typed) {
+    EditorPointer safe (&wiring.editor);
+    wiring.dialogs.showPresetNameDialog ("Save Preset", "Enter a name for the new preset", initial,
+                          [this, safe] (int result, const juce::String& typed) {
                               if (safe != nullptr)
-                                  safe->onSavePresetNameEntered (result, typed);
+                                  onSavePresetNameEntered (result, typed);
                           });
 }
 
-void VornaAudioProcessorEditor::onSavePresetNameEntered (int result, const juce::String& name)
+void PresetActions::onSavePresetNameEntered (int result, const juce::String& name)
 {
     if (result != NolDialog::resultConfirm)
     {
-        repaint();
+        wiring.editor.repaint();
         return;
     }
 
@@ -73,9 +73,9 @@ void VornaAudioProcessorEditor::onSavePresetNameEntered (int result, const juce:
     if (clean.isEmpty() || presetStore == nullptr)
     {
         if (clean.isEmpty())
-            showConfirmDialog ("Invalid Name", unusableName, "OK", {}, nullptr);
+            wiring.dialogs.showConfirmDialog ("Invalid Name", unusableName, "OK", {}, nullptr);
 
-        repaint();
+        wiring.editor.repaint();
         return;
     }
 
@@ -94,24 +94,24 @@ void VornaAudioProcessorEditor::onSavePresetNameEntered (int result, const juce:
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
     {
         saveAndReportPreset (clean);
-        repaint();
+        wiring.editor.repaint();
         return;
     }
 
-    EditorPointer safe (this);
-    showConfirmDialog ("Overwrite Preset", "\"" + clean + "\" already exists. Overwrite it?", "OVERWRITE", "CANCEL",
-                       [safe, clean] (int answer) {
+    EditorPointer safe (&wiring.editor);
+    wiring.dialogs.showConfirmDialog ("Overwrite Preset", "\"" + clean + "\" already exists. Overwrite it?", "OVERWRITE", "CANCEL",
+                       [this, safe, clean] (int answer) {
                            if (safe == nullptr)
                                return;
 
                            if (answer == NolDialog::resultConfirm)
-                               safe->saveAndReportPreset (clean);
+                               saveAndReportPreset (clean);
 
-                           safe->repaint();
+                           wiring.editor.repaint();
                        });
 }
 
-void VornaAudioProcessorEditor::saveAndReportPreset (const juce::String& name)
+void PresetActions::saveAndReportPreset (const juce::String& name)
 {
     if (presetStore == nullptr)
         return;
@@ -122,73 +122,72 @@ void VornaAudioProcessorEditor::saveAndReportPreset (const juce::String& name)
     switch (result.code)
     {
         case SaveResult::saved:
-            refreshPresetList();
-            loadPresetByTag (savedTag);
+            wiring.navigator.refreshPresetList();
+            wiring.navigator.loadPresetByTag (savedTag);
             return;
         case SaveResult::invalidName:
-            showConfirmDialog ("Invalid Name", unusableName, "OK", {}, nullptr);
+            wiring.dialogs.showConfirmDialog ("Invalid Name", unusableName, "OK", {}, nullptr);
             return;
         case SaveResult::parentFolderNotCreated:
         case SaveResult::writeAccessDenied:
         case SaveResult::temporaryNotOpened:
         case SaveResult::temporaryWriteFailed:
         case SaveResult::replaceFailed:
-            showConfirmDialog ("Preset not saved", tryAgainSaving, "OK", {}, nullptr);
+            wiring.dialogs.showConfirmDialog ("Preset not saved", tryAgainSaving, "OK", {}, nullptr);
             return;
         case SaveResult::notSerialised:
-            showConfirmDialog ("Save Failed", tryAgainSaving, "OK", {}, nullptr);
+            wiring.dialogs.showConfirmDialog ("Save Failed", tryAgainSaving, "OK", {}, nullptr);
             return;
         default:
-            showConfirmDialog ("Save Failed", {}, "OK", {}, nullptr);
+            wiring.dialogs.showConfirmDialog ("Save Failed", {}, "OK", {}, nullptr);
             return;
     }
 }
 
 //==============================================================================
-void VornaAudioProcessorEditor::showDeletePresetDialog()
+void PresetActions::showDeletePresetDialog()
 {
-    if (isClosing)
+    if (wiring.isClosing)
         return;
 
-    if (! presetListBuilt)
-        refreshPresetList();
+    wiring.navigator.getBuiltPresetList();
 
-    const auto tag = slotMirror[(size_t) juce::jlimit (0, 1, currentSlot)].presetTag;
+    const auto tag = wiring.slots.getEntry (wiring.slots.getCurrentSlot()).presetTag;
 
     if (tag.isEmpty())
     {
-        showConfirmDialog ("Delete Preset", "No preset selected. Select a preset to delete.", "OK", {}, nullptr);
+        wiring.dialogs.showConfirmDialog ("Delete Preset", "No preset selected. Select a preset to delete.", "OK", {}, nullptr);
         return;
     }
 
-    if (isFactoryPresetTag (tag))
+    if (nolPresetTags::isFactoryPresetTag (tag))
     {
-        showConfirmDialog ("Delete Preset", "Factory presets cannot be deleted.", "OK", {}, nullptr);
+        wiring.dialogs.showConfirmDialog ("Delete Preset", "Factory presets cannot be deleted.", "OK", {}, nullptr);
         return;
     }
 
     juce::String folder, name;
-    const auto displayName = splitPresetTag (tag, folder, name) ? name : tag;
+    const auto displayName = nolPresetTags::splitPresetTag (tag, folder, name) ? name : tag;
 
     // The answer deletes the preset named here, even if the current slot changes meanwhile.
-    EditorPointer safe (this);
-    showConfirmDialog ("Delete Preset", "Are you sure you want to permanently delete\n\"" + displayName + "\"?",
-                       "Delete", "Cancel", [safe, tag] (int answer) {
+    EditorPointer safe (&wiring.editor);
+    wiring.dialogs.showConfirmDialog ("Delete Preset", "Are you sure you want to permanently delete\n\"" + displayName + "\"?",
+                       "Delete", "Cancel", [this, safe, tag] (int answer) {
                            if (safe != nullptr)
-                               safe->deleteCurrentPreset (answer, tag);
+                               deleteCurrentPreset (answer, tag);
                        });
 }
 
-void VornaAudioProcessorEditor::deleteCurrentPreset (int result, const juce::String& confirmedTag)
+void PresetActions::deleteCurrentPreset (int result, const juce::String& confirmedTag)
 {
     if (result != NolDialog::resultConfirm)
     {
-        repaint();
+        wiring.editor.repaint();
         return;
     }
 
     auto reportFailure = [this] {
-        showConfirmDialog ("Delete Preset", "We couldn't delete this preset. Please try again.", "OK", {}, nullptr);
+        wiring.dialogs.showConfirmDialog ("Delete Preset", "We couldn't delete this preset. Please try again.", "OK", {}, nullptr);
     };
 
     if (presetStore == nullptr || confirmedTag.isEmpty())
@@ -209,11 +208,11 @@ void VornaAudioProcessorEditor::deleteCurrentPreset (int result, const juce::Str
         }
     }
 
-    refreshPresetList();
+    wiring.navigator.refreshPresetList();
 
     // Only the slot that shows the deleted preset falls back to the default; another slot keeps its sound.
-    if (slotMirror[(size_t) juce::jlimit (0, 1, currentSlot)].presetTag.trim() == confirmedTag.trim())
-        loadPresetByTag (defaultTag);
+    if (wiring.slots.currentPresetTag() == confirmedTag.trim())
+        wiring.navigator.loadPresetByTag (defaultTag);
 
-    repaint();
+    wiring.editor.repaint();
 }
