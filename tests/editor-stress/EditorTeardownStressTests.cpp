@@ -4,7 +4,7 @@
 
 #include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
-#include "ui/editor/VornaAudioProcessorEditor.h"
+#include "EditorTestAccess.h"
 #include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
 
@@ -22,7 +22,7 @@ void pump (int milliseconds)
 
 std::function<void()> confirmClick (VornaAudioProcessorEditor& editor)
 {
-    auto* host = dynamic_cast<NolDialog::EmbeddedDialogHost*> (editor.topDialogHost.getComponent());
+    auto* host = dynamic_cast<NolDialog::EmbeddedDialogHost*> (EditorAccess::topDialogHost (editor).getComponent());
     auto* content = host != nullptr ? dynamic_cast<NolDialog::ConfirmContent*> (host->getContent()) : nullptr;
     return content != nullptr ? content->okButton.onClick : std::function<void()>();
 }
@@ -67,11 +67,11 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
                 ++lateAnswers;
         };
 
-        editor->showConfirmDialog ("Open", {}, "OK", "CANCEL", answer);
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Open", {}, "OK", "CANCEL", answer);
         auto nearClick = confirmClick (*editor);
-        editor->showConfirmDialog ("Late", {}, "OK", "CANCEL", answer);
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Late", {}, "OK", "CANCEL", answer);
         auto lateClick = confirmClick (*editor);
-        editor->showPresetMenu();
+        EditorAccess::presetMenu (*editor).showPresetMenu();
         juce::Timer::callAfterDelay (30, [lateClick] { lateClick(); });
 
         std::thread clicker ([nearClick] { nearClick(); });

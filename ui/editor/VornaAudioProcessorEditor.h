@@ -5,7 +5,7 @@
 #include "processor/VornaAudioProcessor.h"
 #include "ui/editor/automation/AaxAutomationEditor.h"
 #include "ui/editor/dialogs/DialogPresenter.h"
-#include "ui/editor/dialogs/DialogStack.h"
+#include "ui/editor/dialogs/DialogHostStack.h"
 #include "ui/editor/panels/PanelLayers.h"
 #include "ui/editor/presets/PresetActions.h"
 #include "ui/editor/presets/PresetMenu.h"
@@ -162,7 +162,7 @@ private:
     std::unique_ptr<SliderAttachment> hpfAttachment, mixAttachment, lpfAttachment;
 
     // Collaborators, after the widgets they are handed (so they go first), each after those it uses.
-    DialogStack dialogStack;
+    DialogHostStack dialogStack;
     DialogPresenter dialogPresenter;
     PanelLayers panelLayers;
     ParameterViews parameterViews;

@@ -22,27 +22,27 @@ protected:
         show();
         watched = editor.get();
         answers = 0;
-        editor->showConfirmDialog ("Fading", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Fading", {}, "OK", "CANCEL", countAnswer());
         answerTopDialog (true);
         ASSERT_EQ (answers.load(), 1);
 
-        editor->showConfirmDialog ("Open", {}, "OK", "CANCEL", countAnswer());
-        editor->showConfirmDialog ("Answered elsewhere", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Open", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Answered elsewhere", {}, "OK", "CANCEL", countAnswer());
         auto click = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent())->okButton.onClick;
         std::thread other ([click] { click(); });
         other.join();
         dialog (1)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
 
-        editor->showConfirmDialog ("Answered late", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Answered late", {}, "OK", "CANCEL", countAnswer());
         auto lateClick = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent())->okButton.onClick;
         juce::Timer::callAfterDelay (150, [lateClick] { lateClick(); });
 
-        editor->showPresetMenu();
-        box = editor->presetCallout.getComponent();
+        EditorAccess::presetMenu (*editor).showPresetMenu();
+        box = EditorAccess::presetCallout (*editor).getComponent();
         ASSERT_NE (box.getComponent(), nullptr);
-        editor->buttonClicked (&editor->channelModeButton);
+        editor->buttonClicked (&EditorAccess::channelModeButton (*editor));
 
-        ASSERT_EQ (editor->dialogCount, 4);
+        ASSERT_EQ (EditorAccess::dialogCount (*editor), 4);
     }
 
     std::function<void (int)> countAnswer()
@@ -109,9 +109,9 @@ TEST_F (EditorTeardown, OnAHostThread)
 
 TEST_F (EditorTeardown, AClosedEditorLetsGoOfTheSharedCalloutLook)
 {
-    editor->showPresetMenu();
-    juce::Component::SafePointer<juce::Component> openBox (editor->presetCallout.getComponent());
-    std::weak_ptr<TransparentCalloutLookAndFeel> look = editor->calloutLookAndFeel;
+    EditorAccess::presetMenu (*editor).showPresetMenu();
+    juce::Component::SafePointer<juce::Component> openBox (EditorAccess::presetCallout (*editor).getComponent());
+    std::weak_ptr<TransparentCalloutLookAndFeel> look = EditorAccess::calloutLookAndFeel (*editor);
     closeEditor();
 
     ASSERT_NE (openBox.getComponent(), nullptr) << "dismissed through a posted message";

@@ -122,8 +122,7 @@ void setUpSaturationSlider (juce::Component& panel, InteractiveSlider& slider, d
     slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
 
     // Tuning only: no host gesture, no undo, not saved.
-    slider.onValueChange = [&slider, setScale = std::move (setScale), minimum]
-    {
+    slider.onValueChange = [&slider, setScale = std::move (setScale), minimum] {
         const auto v = (float) slider.getValue();
 
         if (std::isfinite (v))

@@ -13,7 +13,7 @@ constexpr int fadeFrameMs = 16;
 // What a dialog's result needs to reach its caller; copied with every copy of the result callback.
 struct DialogResultContext
 {
-    juce::WeakReference<DialogStack> stack;
+    juce::WeakReference<DialogHostStack> stack;
     juce::Component::SafePointer<juce::Component> host;
     NolDialog::NolModalContent* content = nullptr; // owned by the host; valid while the host exists
     DialogPresenter::ContentResultCallback onResult;
@@ -29,7 +29,7 @@ void deliverDialogResult (const DialogResultContext& context, int result)
 
     // The callback may have opened a follow-up dialog or closed the editor's menus; both must still exist.
     if (context.stack != nullptr && context.host != nullptr)
-        DialogStack::dismissDialogHost (context.stack, context.host.getComponent());
+        DialogHostStack::dismissDialogHost (context.stack, context.host.getComponent());
 }
 
 // Only the first result of a dialog counts, whichever path (button, Return, the host's key) brings it.
@@ -60,13 +60,15 @@ void adoptContentLook (NolDialog::NolModalContent& content, juce::Component& hos
 }
 } // namespace
 
-DialogPresenter::DialogPresenter (juce::Component& e, DialogStack& s, const bool& closing)
-    : editor (e), stack (s), isClosing (closing)
+DialogPresenter::DialogPresenter (juce::Component& e, DialogHostStack& s, const bool& closing)
+    : editor (e)
+    , stack (s)
+    , isClosing (closing)
 {
 }
 
 void DialogPresenter::showModalContent (std::unique_ptr<NolDialog::NolModalContent> content,
-                                                  DialogWiring wire, ContentResultCallback onResult)
+                                        DialogWiring wire, ContentResultCallback onResult)
 {
     // Refused off the message thread: the content is deleted here and no result will ever come.
     if (content == nullptr || ! juce::MessageManager::existsAndIsCurrentThread() || isClosing)
@@ -103,8 +105,8 @@ void DialogPresenter::showModalContent (std::unique_ptr<NolDialog::NolModalConte
 }
 
 void DialogPresenter::showConfirmDialog (const juce::String& title, const juce::String& message,
-                                                   const juce::String& okText, const juce::String& cancelText,
-                                                   std::function<void (int)> onResult)
+                                         const juce::String& okText, const juce::String& cancelText,
+                                         std::function<void (int)> onResult)
 {
     showModalContent (std::make_unique<NolDialog::ConfirmContent> (title, message, okText, cancelText),
                       wireConfirmContent,
@@ -115,8 +117,8 @@ void DialogPresenter::showConfirmDialog (const juce::String& title, const juce::
 }
 
 void DialogPresenter::showPresetNameDialog (const juce::String& title, const juce::String& message,
-                                                      const juce::String& initialName,
-                                                      std::function<void (int, const juce::String&)> onResult)
+                                            const juce::String& initialName,
+                                            std::function<void (int, const juce::String&)> onResult)
 {
     showModalContent (std::make_unique<NolDialog::PresetNameContent> (title, message, initialName),
                       wirePresetNameContent,
@@ -130,7 +132,7 @@ void DialogPresenter::showPresetNameDialog (const juce::String& title, const juc
 }
 
 void DialogPresenter::wireConfirmContent (NolDialog::NolModalContent* content, juce::Component* host,
-                                                    std::function<void (int)> result)
+                                          std::function<void (int)> result)
 {
     auto* confirm = dynamic_cast<NolDialog::ConfirmContent*> (content);
 
@@ -143,7 +145,7 @@ void DialogPresenter::wireConfirmContent (NolDialog::NolModalContent* content, j
 }
 
 void DialogPresenter::wirePresetNameContent (NolDialog::NolModalContent* content, juce::Component* host,
-                                                       std::function<void (int)> result)
+                                             std::function<void (int)> result)
 {
     auto* nameContent = dynamic_cast<NolDialog::PresetNameContent*> (content);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogStack.h"
+#include "DialogHostStack.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ public:
     using DialogWiring = std::function<void (NolDialog::NolModalContent*, juce::Component*, std::function<void (int)>)>;
     using ContentResultCallback = std::function<void (NolDialog::NolModalContent*, int)>;
 
-    DialogPresenter (juce::Component& editor, DialogStack&, const bool& isClosing);
+    DialogPresenter (juce::Component& editor, DialogHostStack&, const bool& isClosing);
 
     void showModalContent (std::unique_ptr<NolDialog::NolModalContent> content, DialogWiring wire,
                            ContentResultCallback onResult);
@@ -33,7 +33,7 @@ public:
 
 private:
     juce::Component& editor;
-    DialogStack& stack;
+    DialogHostStack& stack;
     const bool& isClosing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogPresenter)

@@ -12,7 +12,8 @@ constexpr float bypassDimAlpha = 0.72f;
 } // namespace
 
 PanelLayers::PanelLayers (Widgets widgets, Wiring wiringIn)
-    : w (widgets), wiring (std::move (wiringIn))
+    : w (widgets)
+    , wiring (std::move (wiringIn))
 {
 }
 
@@ -111,7 +112,8 @@ bool PanelLayers::toggleSaturationPanel()
 
 //==============================================================================
 PanelLayers::NolSigGlobalMouseCloser::NolSigGlobalMouseCloser (PanelLayers& l)
-    : layers (l), editor (&l.w.editor)
+    : layers (l)
+    , editor (&l.w.editor)
 {
 }
 

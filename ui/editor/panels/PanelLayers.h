@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/VornaAudioProcessor.h"
-#include "ui/editor/dialogs/DialogStack.h"
+#include "ui/editor/dialogs/DialogHostStack.h"
 #include "ui/kit/BarButton.h"
 #include "ui/kit/EphemeralOverlay.h"
 #include "ui/kit/InfoPanel.h"
@@ -43,7 +43,7 @@ public:
     struct Wiring
     {
         VornaAudioProcessor& processor;
-        DialogStack& dialogs;
+        DialogHostStack& dialogs;
         const bool& isClosing;
         // The open preset menu's and state menu's call-out boxes (either may be null).
         std::function<std::array<juce::Component*, 2>()> openCallouts;

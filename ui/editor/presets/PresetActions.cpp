@@ -21,7 +21,8 @@ const juce::String unusableName ("This preset name can't be used. Please choose 
 } // namespace
 
 PresetActions::PresetActions (Wiring w)
-    : wiring (std::move (w)), presetStore (&wiring.processor.getPresetStore())
+    : wiring (std::move (w))
+    , presetStore (&wiring.processor.getPresetStore())
 {
 }
 
@@ -53,10 +54,10 @@ void PresetActions::showSavePresetDialog()
 
     EditorPointer safe (&wiring.editor);
     wiring.dialogs.showPresetNameDialog ("Save Preset", "Enter a name for the new preset", initial,
-                          [this, safe] (int result, const juce::String& typed) {
-                              if (safe != nullptr)
-                                  onSavePresetNameEntered (result, typed);
-                          });
+                                         [this, safe] (int result, const juce::String& typed) {
+                                             if (safe != nullptr)
+                                                 onSavePresetNameEntered (result, typed);
+                                         });
 }
 
 void PresetActions::onSavePresetNameEntered (int result, const juce::String& name)
@@ -100,15 +101,15 @@ void PresetActions::onSavePresetNameEntered (int result, const juce::String& nam
 
     EditorPointer safe (&wiring.editor);
     wiring.dialogs.showConfirmDialog ("Overwrite Preset", "\"" + clean + "\" already exists. Overwrite it?", "OVERWRITE", "CANCEL",
-                       [this, safe, clean] (int answer) {
-                           if (safe == nullptr)
-                               return;
+                                      [this, safe, clean] (int answer) {
+                                          if (safe == nullptr)
+                                              return;
 
-                           if (answer == NolDialog::resultConfirm)
-                               saveAndReportPreset (clean);
+                                          if (answer == NolDialog::resultConfirm)
+                                              saveAndReportPreset (clean);
 
-                           wiring.editor.repaint();
-                       });
+                                          wiring.editor.repaint();
+                                      });
 }
 
 void PresetActions::saveAndReportPreset (const juce::String& name)
@@ -172,10 +173,10 @@ void PresetActions::showDeletePresetDialog()
     // The answer deletes the preset named here, even if the current slot changes meanwhile.
     EditorPointer safe (&wiring.editor);
     wiring.dialogs.showConfirmDialog ("Delete Preset", "Are you sure you want to permanently delete\n\"" + displayName + "\"?",
-                       "Delete", "Cancel", [this, safe, tag] (int answer) {
-                           if (safe != nullptr)
-                               deleteCurrentPreset (answer, tag);
-                       });
+                                      "Delete", "Cancel", [this, safe, tag] (int answer) {
+                                          if (safe != nullptr)
+                                              deleteCurrentPreset (answer, tag);
+                                      });
 }
 
 void PresetActions::deleteCurrentPreset (int result, const juce::String& confirmedTag)

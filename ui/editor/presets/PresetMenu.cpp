@@ -205,4 +205,3 @@ void PresetMenu::resetTopBarHover()
         if (! b->getScreenBounds().contains (m))
             b->setHoverTarget (0.0f);
 }
-

@@ -7,7 +7,8 @@
 using nolPresetTags::defaultTag;
 
 PresetNavigator::PresetNavigator (Wiring w)
-    : wiring (std::move (w)), presetStore (&wiring.processor.getPresetStore())
+    : wiring (std::move (w))
+    , presetStore (&wiring.processor.getPresetStore())
 {
 }
 

@@ -9,7 +9,9 @@
 namespace ParamIds = nolSig::ParamIds;
 
 ParameterViews::ParameterViews (VornaAudioProcessor& p, PanelLayers& l, Widgets widgets)
-    : audioProcessor (p), layers (l), w (widgets)
+    : audioProcessor (p)
+    , layers (l)
+    , w (widgets)
 {
 }
 
@@ -125,7 +127,7 @@ void ParameterViews::updateChannelModeText()
         w.channelModeButton.resetHover();
         w.channelModeButton.setButtonText ("MONO");
         w.channelModeButton.setCustomColours (juce::Colour (palette::charcoal).withAlpha ((juce::uint8) 0x8c),
-                                            juce::Colour (palette::silver));
+                                              juce::Colour (palette::silver));
     }
     else
     {

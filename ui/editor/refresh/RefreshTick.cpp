@@ -8,7 +8,10 @@ constexpr juce::uint32 slowTickMs = 16;
 } // namespace
 
 RefreshTick::RefreshTick (VornaAudioProcessor& p, ParameterViews& v, Widgets widgets, std::function<void()> refresh)
-    : audioProcessor (p), views (v), w (widgets), refreshParameterViews (std::move (refresh))
+    : audioProcessor (p)
+    , views (v)
+    , w (widgets)
+    , refreshParameterViews (std::move (refresh))
 {
 }
 

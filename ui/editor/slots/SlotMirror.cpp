@@ -17,7 +17,11 @@ void copySlotFromProcessor (const nolSig::state::SlotBank::Snapshot& from, SlotM
 } // namespace
 
 SlotMirror::SlotMirror (VornaAudioProcessor& p, juce::Component& e, BarButton& display, BarButton& a, BarButton& b)
-    : audioProcessor (p), editor (e), presetDisplay (display), slotAButton (a), slotBButton (b)
+    : audioProcessor (p)
+    , editor (e)
+    , presetDisplay (display)
+    , slotAButton (a)
+    , slotBButton (b)
 {
 }
 

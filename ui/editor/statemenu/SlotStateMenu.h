@@ -20,7 +20,7 @@ public:
         BarButton& slotBButton;
         SlotMirror& slots;
         PanelLayers& layers;
-        DialogStack& dialogs;
+        DialogHostStack& dialogs;
         PresetMenu& presetMenu;
         const std::shared_ptr<TransparentCalloutLookAndFeel>& calloutLookAndFeel;
         const bool& isClosing;

@@ -11,7 +11,7 @@ struct VornaAudioProcessorEditorTestAccess;
 
 // The editor's stack of open in-editor dialogs: the newest on top, covering the editor, each removed after
 // its fade-out. While any dialog is open (also while one fades out) no keyboard shortcut may act.
-class DialogStack
+class DialogHostStack
 {
 public:
     struct Wiring
@@ -24,7 +24,7 @@ public:
         std::function<void()> onLastClosed;
     };
 
-    explicit DialogStack (Wiring);
+    explicit DialogHostStack (Wiring);
 
     bool isDialogOpen() const noexcept { return ! dialogHosts.empty(); }
     int getDialogCount() const noexcept { return dialogCount; }
@@ -37,7 +37,7 @@ public:
     void updateDialogStack();
     void removeDialogHost (juce::Component* host);
     // Fades the host out (or removes it) on the message thread, if the stack and the host still exist.
-    static void dismissDialogHost (juce::WeakReference<DialogStack> stack, juce::Component* host);
+    static void dismissDialogHost (juce::WeakReference<DialogHostStack> stack, juce::Component* host);
 
     // Teardown: every host goes at once, with no fade and no result. uiAllowed is false on a host thread
     // that could not lock the message manager: then nothing is touched but the stack itself.
@@ -52,6 +52,6 @@ private:
     juce::Component::SafePointer<juce::Component> topDialogHost;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (DialogStack)
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogStack)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DialogHostStack)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogHostStack)
 };

@@ -1,6 +1,6 @@
 // The editor's stack of open in-editor dialogs: the newest on top, each removed after its fade-out.
 
-#include "DialogStack.h"
+#include "DialogHostStack.h"
 
 #include "ui/kit/ModalTransitionHost.h"
 
@@ -12,27 +12,27 @@ bool onMessageThread()
 }
 
 // Runs dismissDialogHost on the message thread, if the stack and the host still exist by then.
-void postDismissal (juce::WeakReference<DialogStack> stack, juce::Component* host)
+void postDismissal (juce::WeakReference<DialogHostStack> stack, juce::Component* host)
 {
     juce::MessageManager::callAsync ([stack, safeHost = juce::Component::SafePointer<juce::Component> (host)] {
         if (stack != nullptr && safeHost != nullptr)
-            DialogStack::dismissDialogHost (stack, safeHost.getComponent());
+            DialogHostStack::dismissDialogHost (stack, safeHost.getComponent());
     });
 }
 } // namespace
 
-DialogStack::DialogStack (Wiring w)
+DialogHostStack::DialogHostStack (Wiring w)
     : wiring (std::move (w))
 {
 }
 
-void DialogStack::bringTopDialogToFront()
+void DialogHostStack::bringTopDialogToFront()
 {
     if (dialogCount > 0 && topDialogHost != nullptr)
         topDialogHost->toFront (true);
 }
 
-void DialogStack::pushDialogHost (std::unique_ptr<juce::Component> host)
+void DialogHostStack::pushDialogHost (std::unique_ptr<juce::Component> host)
 {
     if (host == nullptr || ! onMessageThread() || wiring.isClosing)
         return;
@@ -46,7 +46,7 @@ void DialogStack::pushDialogHost (std::unique_ptr<juce::Component> host)
     updateDialogStack();
 }
 
-void DialogStack::updateDialogStack()
+void DialogHostStack::updateDialogStack()
 {
     dialogCount = (int) dialogHosts.size();
 
@@ -72,7 +72,7 @@ void DialogStack::updateDialogStack()
     }
 }
 
-void DialogStack::removeDialogHost (juce::Component* host)
+void DialogHostStack::removeDialogHost (juce::Component* host)
 {
     if (host == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
@@ -98,7 +98,7 @@ void DialogStack::removeDialogHost (juce::Component* host)
     updateDialogStack();
 }
 
-void DialogStack::dismissDialogHost (juce::WeakReference<DialogStack> stack, juce::Component* host)
+void DialogHostStack::dismissDialogHost (juce::WeakReference<DialogHostStack> stack, juce::Component* host)
 {
     if (host == nullptr || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
@@ -122,7 +122,7 @@ void DialogStack::dismissDialogHost (juce::WeakReference<DialogStack> stack, juc
     }
 }
 
-void DialogStack::closeAll (bool uiAllowed)
+void DialogHostStack::closeAll (bool uiAllowed)
 {
     aliveFlag->store (false);
 
