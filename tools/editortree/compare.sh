@@ -2,8 +2,10 @@
 # Proves that a change left what the editor shows as it was: builds a reference commit and this worktree,
 # and compares the editor's component tree (vorna_editortree, at rest and with its panels, menus and
 # dialogs open), the editor's pictures (editorshot: every size, panels, the preset menu and dialogs) and
-# the gallery's sheets, the pictures by a SHA-256 of their decoded pixels. The worktree's set is made twice
-# first: what differs between two runs of one build is reported as unstable, not as a change.
+# the gallery's sheets, the pictures by a SHA-256 of their decoded pixels. Each build is recorded twice:
+# editorshot grabs the screen while fades and hovers may still be moving, so a few of its pictures differ
+# between two runs of one build. A picture counts as identical when a run of the worktree and a run of the
+# reference agree; pictures that differ between runs of one build are listed as unstable.
 # Usage: tools/editortree/compare.sh [reference-commit (default: main)]
 # Exit status 0: identical; 1: a difference (printed).
 set -euo pipefail
@@ -45,37 +47,51 @@ record()
     done) > "$out/hashes.txt"
 }
 
-echo "recording the worktree twice and $sha once ..."
+echo "recording the worktree and $sha twice each ..."
 record build build/tools/editortree/vorna_editortree "$work/worktree"
 record build build/tools/editortree/vorna_editortree "$work/worktree-again"
 record "$work/build" "$work/build/vorna_editortree_ref" "$work/reference"
+record "$work/build" "$work/build/vorna_editortree_ref" "$work/reference-again"
 
 status=0
 
-if ! diff -q "$work/worktree/tree.txt" "$work/worktree-again/tree.txt" > /dev/null \
-    || ! diff -q "$work/worktree/hashes.txt" "$work/worktree-again/hashes.txt" > /dev/null; then
-    echo "unstable: two runs of the worktree differ (these are not compared):"
-    diff "$work/worktree/hashes.txt" "$work/worktree-again/hashes.txt" || true
-    diff "$work/worktree/tree.txt" "$work/worktree-again/tree.txt" | head -20 || true
-    status=1
-fi
+for run in worktree-again reference reference-again; do
+    if ! diff -q "$work/worktree/tree.txt" "$work/$run/tree.txt" > /dev/null; then
+        echo "component tree: $run differs from the worktree (< worktree, >  $run):"
+        diff "$work/worktree/tree.txt" "$work/$run/tree.txt" | head -40 || true
+        status=1
+    fi
+done
 
-echo "pixel hashes (SHA-256 of the decoded pixels), this worktree:"
+[ "$status" -eq 0 ] && echo "component tree: identical to $sha ($(grep -c '^==' "$work/worktree/tree.txt") states, $(wc -l < "$work/worktree/tree.txt") lines, two runs each)"
+
+echo "pixel hashes (SHA-256 of the decoded pixels), this worktree, first run:"
 cat "$work/worktree/hashes.txt"
 
-if diff "$work/reference/tree.txt" "$work/worktree/tree.txt" > "$work/tree.diff"; then
-    echo "component tree: identical to $sha ($(grep -c '^==' "$work/worktree/tree.txt") states, $(wc -l < "$work/worktree/tree.txt") lines)"
-else
-    echo "component tree: differs from $sha (< reference, > this worktree; all in $work/tree.diff):"
-    head -40 "$work/tree.diff"
-    status=1
-fi
-
-if diff "$work/reference/hashes.txt" "$work/worktree/hashes.txt" > "$work/hashes.diff"; then
-    echo "pictures: identical to $sha ($(wc -l < "$work/worktree/hashes.txt") files)"
-else
-    echo "pictures: differ from $sha (< reference, > this worktree):"
-    cat "$work/hashes.diff"
+if ! python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+def read(run):
+    return dict(reversed(line.split()) for line in open(f"{work}/{run}/hashes.txt") if line.strip())
+runs = {r: read(r) for r in ("worktree", "worktree-again", "reference", "reference-again")}
+names = sorted(set().union(*runs.values()))
+differ, unstable = [], []
+for n in names:
+    ours = {runs["worktree"].get(n), runs["worktree-again"].get(n)}
+    theirs = {runs["reference"].get(n), runs["reference-again"].get(n)}
+    if len(ours) > 1 or len(theirs) > 1:
+        unstable.append(n)
+    if not (ours & theirs) - {None}:
+        differ.append(n)
+for n in unstable:
+    print(f"unstable between runs of one build: {n}")
+for n in differ:
+    print(f"differs from the reference in every run: {n}")
+print(f"pictures: {len(names) - len(differ)} of {len(names)} identical to the reference in at least one run"
+      + (f", {len(unstable)} unstable between runs" if unstable else ""))
+sys.exit(1 if differ else 0)
+PY
+then
     status=1
 fi
 
