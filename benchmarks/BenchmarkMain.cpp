@@ -11,7 +11,7 @@ int main (int argc, char** argv)
 {
     std::string home = "/tmp/vorna-benchmark-home-XXXXXX";
 
-    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0)
+    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
         return 1;
 
     benchmark::Initialize (&argc, argv);

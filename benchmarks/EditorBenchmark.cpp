@@ -1,9 +1,17 @@
 // The editor's costs on the message thread: opening it (construction and first paint) cold and warm, a full
-// repaint at 100 % and 200 %, and the message-thread time one second of an open editor takes, idle and with
-// moving meters. The last two need a display (run under xvfb-run); they are skipped without one.
+// repaint at 100 % and 200 %, a steady-state repaint of its stacked glass layers (the settings panel under a
+// dialog; the info and settings panels under the preset menu) at 1x to 4x, and the message-thread time one
+// second of an open editor takes, idle and with moving meters. The last two need a display (run under
+// xvfb-run); they are skipped without one.
 
 #include "processor/VornaAudioProcessor.h"
+#include "ui/editor/PresetMenuModel.h"
 #include "ui/editor/VornaAudioProcessorEditor.h"
+#include "ui/kit/ConfirmContent.h"
+#include "ui/kit/EmbeddedDialogHost.h"
+#include "ui/kit/GlassPanel.h"
+#include "ui/kit/PresetCalloutContent.h"
+#include "ui/kit/ShadowImageCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +111,62 @@ void EditorFullRepaint (benchmark::State& state)
         paintOnce (editor, scale);
 }
 
+// The editor with its glass layers open as a user leaves them; the first argument picks the scene (0: the
+// settings panel and the delete question above it; 1: the info and settings panels and the preset menu, its
+// content where the call-out box puts it), the second is the scale in percent. The first paint is not measured; blurs counts
+// the shadow images rendered and composed per measured repaint, cache_MiB what the shared shadow caches hold
+// afterwards.
+void EditorGlassSceneRepaint (benchmark::State& state)
+{
+    auto& r = runtime();
+    VornaAudioProcessorEditor editor (r.processor);
+    editor.setSettingsPanelVisible (true);
+    std::unique_ptr<NolDialog::PresetCalloutContent> menu;
+
+    if (state.range (0) == 0)
+    {
+        auto host = std::make_unique<NolDialog::EmbeddedDialogHost> (
+            std::make_unique<NolDialog::ConfirmContent> ("Delete Current Preset", "Delete \"User/Velvet Lead\"?", "DELETE", "CANCEL"), nullptr);
+        host->setLookAndFeel (&host->getContent()->lookAndFeel);
+        host->contentHolder->setAlpha (1.0f);
+        host->dimLevel = 1.0f;
+        editor.pushDialogHost (std::move (host));
+    }
+    else
+    {
+        editor.toggleInfoPanel();
+        std::vector<PresetMenuRow> rows { { PresetMenuRow::SectionHeader, "Factory", "FACTORY", false } };
+
+        for (const auto* name : { "Default", "Classic OD", "Heat", "Midnight Sauce", "Velvet Lead", "Glass Fuzz", "Crunch", "Bass Grit", "Edge", "Warm Up" })
+            rows.push_back ({ PresetMenuRow::Preset, juce::String ("Factory/") + name, name, false });
+
+        rows.push_back ({ PresetMenuRow::Separator, {}, {}, false });
+        rows.push_back ({ PresetMenuRow::SavePreset, {}, {}, false });
+        menu = std::make_unique<NolDialog::PresetCalloutContent> (std::move (rows), nullptr, nullptr, nullptr, false, nullptr, nullptr);
+        menu->setSize (nolPresetMenu::menuWidth, menu->getHeight());
+        editor.addAndMakeVisible (*menu);
+        menu->setTopLeftPosition (54, 55);
+    }
+
+    // Let the panels' fades finish: a fading panel paints through a transparency layer.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+
+    const float scale = (float) state.range (1) / 100.0f;
+    const auto rendersDone = [] { return getSharedShadowImageCache().rendersDone() + getSharedPanelShadowCache().rendersDone(); };
+    paintOnce (editor, scale);
+    const auto rendersBefore = rendersDone();
+
+    for (auto _ : state)
+        paintOnce (editor, scale);
+
+    const auto bytes = getSharedShadowImageCache().bytesHeld() + getSharedPanelShadowCache().bytesHeld();
+    state.counters["blurs"] = benchmark::Counter ((double) (rendersDone() - rendersBefore), benchmark::Counter::kAvgIterations);
+    state.counters["cache_MiB"] = (double) bytes / (1024.0 * 1024.0);
+
+    if (menu != nullptr)
+        editor.removeChildComponent (menu.get());
+}
+
 // Message-thread CPU time per second of an open editor on screen; with moving meters a thread plays a
 // level into the processor's meter positions as the audio thread would.
 void EditorMessageThreadPerSecond (benchmark::State& state)
@@ -169,4 +233,5 @@ void EditorMessageThreadPerSecond (benchmark::State& state)
 BENCHMARK (EditorOpenCold)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorOpenWarm)->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorFullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (EditorGlassSceneRepaint)->ArgsProduct ({ { 0, 1 }, { 100, 200, 300, 400 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (EditorMessageThreadPerSecond)->Arg (0)->Arg (1)->Iterations (2)->UseManualTime()->Unit (benchmark::kMillisecond);

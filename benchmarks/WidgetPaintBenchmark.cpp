@@ -1,7 +1,11 @@
 // Paint time of each kit widget at 1x and 2x with warm caches, the glass panel with a cold and a warm
-// shadow cache, and Stack Blur at its largest radius.
+// shadow cache, Stack Blur at its largest radius, and the editor's stacked glass scenes (a panel under a
+// dialog; two panels under the preset menu) at 1x to 4x with the shadows they re-blur per paint.
 
+#include "BinaryData.h"
 #include "ui/kit/BarButton.h"
+#include "ui/kit/ConfirmContent.h"
+#include "ui/kit/EmbeddedDialogHost.h"
 #include "ui/kit/Fonts.h"
 #include "ui/kit/GlassPanel.h"
 #include "ui/kit/IOVerticalSlider.h"
@@ -10,6 +14,7 @@
 #include "ui/kit/MsDelayForPhaseControl.h"
 #include "ui/kit/NolSigWhiteSmallKnobVectorLNF.h"
 #include "ui/kit/PhatLookAndFeel.h"
+#include "ui/kit/PresetCalloutContent.h"
 #include "ui/kit/ShadowImageCache.h"
 #include "ui/kit/SimpleVUMeter.h"
 #include "ui/kit/SmallKnobTextOverlay.h"
@@ -181,6 +186,96 @@ void PaintStackBlurLargest (benchmark::State& state)
 
     state.SetLabel ((juce::String (image.getWidth()) + " x " + juce::String (image.getHeight()) + " ARGB, radius 254").toStdString());
 }
+
+size_t shadowRendersDone() { return getSharedShadowImageCache().rendersDone() + getSharedPanelShadowCache().rendersDone(); }
+
+void reportShadowCaches (benchmark::State& state, size_t rendersBefore)
+{
+    const auto bytes = getSharedShadowImageCache().bytesHeld() + getSharedPanelShadowCache().bytesHeld();
+    state.counters["blurs"] = benchmark::Counter ((double) (shadowRendersDone() - rendersBefore), benchmark::Counter::kAvgIterations);
+    state.counters["cache_MiB"] = (double) bytes / (1024.0 * 1024.0);
+}
+
+// The editor's glass layers where it shows them, over its artwork: the settings panel with a confirm dialog
+// above it (scene 0), or the info and settings panels with the preset menu open (scene 1). The benchmark's
+// arguments are the scene and the scale in percent.
+class GlassScene : public juce::Component
+{
+public:
+    explicit GlassScene (bool presetMenu)
+        : dialog (std::make_unique<NolDialog::ConfirmContent> ("Delete Current Preset", "Delete \"User/Velvet Lead\"?", "DELETE", "CANCEL"), nullptr)
+        , menu (menuRows(), nullptr, nullptr, nullptr, true, nullptr, nullptr)
+    {
+        setSize (512, 528);
+        addAndMakeVisible (settingsPanel);
+        settingsPanel.setBounds (256, 72, 240, 344);
+
+        if (presetMenu)
+        {
+            addAndMakeVisible (infoPanel);
+            infoPanel.setBounds (8, 72, 240, 288);
+            menu.setSize (406, menu.getHeight());
+            addAndMakeVisible (menu);
+            menu.setTopLeftPosition (54, 55);
+        }
+        else
+        {
+            dialog.setLookAndFeel (&dialog.getContent()->lookAndFeel);
+            dialog.contentHolder->setAlpha (1.0f);
+            dialog.dimLevel = 1.0f;
+            addAndMakeVisible (dialog);
+            dialog.setBounds (getLocalBounds());
+        }
+    }
+
+    ~GlassScene() override { dialog.setLookAndFeel (nullptr); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.drawImage (juce::ImageCache::getFromMemory (BinaryData::PEDALS_BG_png, BinaryData::PEDALS_BG_pngSize),
+                     getLocalBounds().toFloat());
+    }
+
+private:
+    static std::vector<PresetMenuRow> menuRows()
+    {
+        std::vector<PresetMenuRow> rows { { PresetMenuRow::SectionHeader, "Factory", "FACTORY", false } };
+
+        for (const auto* name : { "Default", "Classic OD", "Heat", "Midnight Sauce", "Velvet Lead", "Glass Fuzz", "Crunch", "Bass Grit", "Edge", "Warm Up" })
+            rows.push_back ({ PresetMenuRow::Preset, juce::String ("Factory/") + name, name, juce::String (name) == "Heat" });
+
+        rows.push_back ({ PresetMenuRow::Separator, {}, {}, false });
+        rows.push_back ({ PresetMenuRow::SavePreset, {}, {}, false });
+        rows.push_back ({ PresetMenuRow::DeleteCurrentPreset, {}, {}, false });
+        return rows;
+    }
+
+    InfoPanel infoPanel, settingsPanel;
+    NolDialog::EmbeddedDialogHost dialog;
+    NolDialog::PresetCalloutContent menu;
+};
+
+// A steady-state repaint of a glass scene: the first paint is not measured; blurs counts the shadow images
+// rendered and composed per measured paint, cache_MiB what the shared shadow caches hold afterwards.
+void PaintGlassScene (benchmark::State& state)
+{
+    ensureGui();
+    GlassScene scene (state.range (0) != 0);
+    const auto scale = (float) state.range (1) / 100.0f;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (512 * scale), juce::roundToInt (528 * scale), true);
+
+    paintInto (image, scene, scale);
+    const auto rendersBefore = shadowRendersDone();
+
+    for (auto _ : state)
+    {
+        paintInto (image, scene, scale);
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+
+    reportShadowCaches (state, rendersBefore);
+    state.SetLabel ((juce::String (state.range (0) != 0 ? "two panels + preset menu" : "settings panel + dialog") + " at " + juce::String (scale, 0) + "x").toStdString());
+}
 } // namespace
 
 BENCHMARK (PaintBarButton)->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
@@ -193,3 +288,4 @@ BENCHMARK (PaintKnobTextOverlay)->Arg (100)->Arg (200)->Unit (benchmark::kMicros
 BENCHMARK (PaintInfoPanelWarm)->Arg (100)->Arg (200)->Unit (benchmark::kMicrosecond);
 BENCHMARK (PaintInfoPanelCold)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (PaintStackBlurLargest)->Unit (benchmark::kMillisecond);
+BENCHMARK (PaintGlassScene)->ArgsProduct ({ { 0, 1 }, { 100, 200, 300, 400 } })->Unit (benchmark::kMillisecond);

@@ -1,6 +1,9 @@
-# Builds the VST3 client from a patched copy of Debian's JUCE 7.0.5 wrapper (cmake/patches/): its state
-# reader trusts the size field of the private trailer it appends to the state, so a damaged project can
-# make it read before the buffer and hand the processor a wrong length. The rest of JUCE stays as it is.
+# Builds the VST3 client from a patched copy of Debian's JUCE 7.0.5 wrapper (cmake/patches/), mending:
+# - the state reader, which trusts the size field of the private trailer it appends to the state, so a
+#   damaged project can make it read before the buffer and hand the processor a wrong length;
+# - the Linux run-loop bookkeeping, which forgets every view's entry of a shared host run loop when one
+#   view closes, so the editors still open stop receiving events.
+# The rest of JUCE stays as it is.
 #
 # Call after juce_add_plugin: the copy replaces the wrapper source that juce_audio_plugin_client_VST3
 # hands to the VST3 target of this project.
@@ -10,7 +13,9 @@ function (vorna_use_patched_vst3_wrapper)
     set (original "${JUCE_MODULES_DIR}/${client_name}")
     set (work "${CMAKE_BINARY_DIR}/juce-patched/work")
     set (patched "${CMAKE_BINARY_DIR}/juce-patched/${client_name}")
-    set (patch_file "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-state-trailer.patch")
+    set (patch_files
+        "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-state-trailer.patch"
+        "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-shared-run-loop.patch")
 
     find_program (VORNA_PATCH_PROGRAM patch REQUIRED)
 
@@ -19,20 +24,22 @@ function (vorna_use_patched_vst3_wrapper)
     file (MAKE_DIRECTORY "${work}/${client_name}/VST3")
     file (COPY_FILE "${original}/VST3/juce_VST3_Wrapper.cpp" "${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp")
 
-    execute_process (
-        COMMAND "${VORNA_PATCH_PROGRAM}" -p1 --binary --forward --silent -i "${patch_file}"
-        WORKING_DIRECTORY "${work}"
-        RESULT_VARIABLE patch_result)
+    foreach (patch_file IN LISTS patch_files)
+        execute_process (
+            COMMAND "${VORNA_PATCH_PROGRAM}" -p1 --binary --forward --silent -i "${patch_file}"
+            WORKING_DIRECTORY "${work}"
+            RESULT_VARIABLE patch_result)
 
-    if (NOT patch_result EQUAL 0)
-        message (FATAL_ERROR "${patch_file} does not apply to ${original}: this build expects Debian's JUCE 7.0.5")
-    endif()
+        if (NOT patch_result EQUAL 0)
+            message (FATAL_ERROR "${patch_file} does not apply to ${original}: this build expects Debian's JUCE 7.0.5")
+        endif()
+    endforeach()
 
     configure_file ("${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp" "${patched}/VST3/juce_VST3_Wrapper.cpp" COPYONLY)
     configure_file ("${original}/${client_name}_VST3.cpp" "${patched}/${client_name}_VST3.cpp" COPYONLY)
     file (COPY "${original}/utility" DESTINATION "${patched}")
     file (REMOVE_RECURSE "${work}")
-    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}" "${original}/VST3/juce_VST3_Wrapper.cpp")
+    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_files} "${original}/VST3/juce_VST3_Wrapper.cpp")
 
     get_target_property (sources ${client_name}_VST3 INTERFACE_SOURCES)
     set (replaced ${sources})

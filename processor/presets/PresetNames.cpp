@@ -9,12 +9,17 @@ namespace
 const juce::String invalidNameMessage ("Preset name is invalid.");
 const juce::String reservedNameMessage ("This preset name can't be used. Please choose another name.");
 
-juce::String dropTrailingDotsAndBlanks (juce::String s)
+// Trailing ones are dropped by some file systems; a leading dot hides the file, and hidden files are never
+// listed as presets.
+juce::String dropOuterDotsAndBlanks (juce::String s)
 {
     s = s.trim();
 
     while (s.isNotEmpty() && (s.endsWithChar ('.') || s.endsWithChar (' ')))
         s = s.dropLastCharacters (1);
+
+    while (s.isNotEmpty() && (s.startsWithChar ('.') || s.startsWithChar (' ')))
+        s = s.substring (1);
 
     return s.trim();
 }
@@ -48,7 +53,7 @@ juce::String sanitisePresetName (const juce::String& name, juce::String& error)
     while (s.contains ("  "))
         s = s.replace ("  ", " ");
 
-    s = dropTrailingDotsAndBlanks (s);
+    s = dropOuterDotsAndBlanks (s);
 
     if (isUnusable (s))
     {
@@ -65,15 +70,26 @@ juce::String sanitisePresetName (const juce::String& name, juce::String& error)
     if (s.length() > maxPresetNameLength)
         s = s.substring (0, maxPresetNameLength).trim();
 
-    s = dropTrailingDotsAndBlanks (s);
+    s = dropOuterDotsAndBlanks (s);
 
-    if (isUnusable (s))
+    if (isUnusable (s) || s.getNumBytesAsUTF8() > (size_t) maxPresetNameBytes)
     {
         error = invalidNameMessage;
         return {};
     }
 
     return s;
+}
+
+bool fitsFileNameLimits (const juce::String& name)
+{
+    const auto parts = juce::StringArray::fromTokens (name, "/", {});
+
+    for (int i = 0; i < parts.size(); ++i)
+        if (parts[i].getNumBytesAsUTF8() > (size_t) (i == parts.size() - 1 ? maxPresetNameBytes : maxFileNameBytes))
+            return false;
+
+    return true;
 }
 
 bool isReservedDeviceName (const juce::String& upperCaseName)

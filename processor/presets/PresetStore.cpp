@@ -2,16 +2,15 @@
 
 #include "processor/params/ParameterIds.h"
 #include "processor/state/ParameterTree.h"
+#include "processor/presets/PresetFolderWalk.h"
+#include "processor/presets/PresetNames.h"
 #include "processor/presets/PresetXml.h"
 #include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/state/StateSwapGuard.h"
-#include "processor/state/Utf8Text.h"
 #include "processor/platform/Platform.h"
 
 #include "BinaryData.h"
-
-#include <cstring>
 
 namespace nolSig::presets
 {
@@ -24,19 +23,22 @@ constexpr const char* defaultPresetFileName = "Default.nol";
 // Properties that belong to a slot or a host state, never to a preset file.
 const char* const nonPresetProperties[] = { "isStateA", "presetName" };
 
-// The framework lists names as the file system holds them. A path that is not UTF-8 makes a String that its
-// own path functions can't handle (isAChildOf recurses until the stack runs out), so no such file is listed.
-bool hasTextPath (const juce::File& file)
-{
-    const auto* bytes = file.getFullPathName().toRawUTF8();
-    return nolSig::text::isValidUtf8 (bytes, std::strlen (bytes));
-}
-
+// Unset when the platform has no usable application-data folder.
 juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::String& maker, const juce::String& product)
 {
     const auto base = applicationDataFolder == juce::File() ? nolSig::platform::getUserApplicationDataDirectory()
-                                                            : applicationDataFolder;
-    return base.getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+                                                            : std::optional<juce::File> (applicationDataFolder);
+
+    if (! base.has_value())
+        return {};
+
+    return base->getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+}
+
+// An unset root's children would lie at the top of the file system.
+juce::File childOf (const juce::File& root, const char* name)
+{
+    return root == juce::File() ? juce::File() : root.getChildFile (name);
 }
 
 bool isEmbeddedPresetResource (int index)
@@ -91,9 +93,15 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
     , gate (liveStateGate)
     , onPresetLoaded (std::move (presetLoadedCallback))
     , rootDir (presetRootFor (applicationDataFolder, makerFolderName, productFolderName))
-    , factoryDir (rootDir.getChildFile (factoryFolderName))
-    , userDir (rootDir.getChildFile (userFolderName))
+    , factoryDir (childOf (rootDir, factoryFolderName))
+    , userDir (childOf (rootDir, userFolderName))
 {
+    if (! isAvailable())
+    {
+        factoryPresetsUpdateFailed.store (true);
+        return;
+    }
+
     // Failures here surface in the sync, which records an unwritable root.
     rootDir.createDirectory();
     factoryDir.createDirectory();
@@ -113,8 +121,16 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
 
 PresetStore::~PresetStore() = default;
 
+bool PresetStore::isAvailable() const noexcept
+{
+    return rootDir != juce::File();
+}
+
 bool PresetStore::loadDefaultPreset()
 {
+    if (! isAvailable())
+        return false;
+
     const auto file = factoryDir.getChildFile (defaultPresetFileName);
 
     if (! file.existsAsFile())
@@ -126,7 +142,14 @@ bool PresetStore::loadDefaultPreset()
 
 void PresetStore::writeDefaultPreset()
 {
-    savePresetFile (factoryDir.getChildFile (defaultPresetFileName));
+    if (! isAvailable())
+        return;
+
+    // Only into a real Factory folder: through a linked one it could replace a user preset.
+    const auto target = findSafeFactoryTarget (rootDir, juce::String (factoryFolderName) + "/" + defaultPresetFileName, true);
+
+    if (target != juce::File())
+        savePresetFile (target);
 }
 
 //==============================================================================
@@ -158,7 +181,14 @@ juce::String PresetStore::getEmbeddedPresetData (const juce::String& sourceFilen
 
 bool PresetStore::installEmbeddedPreset (const juce::String& fileName, const juce::String& text, bool overwrite)
 {
-    const auto target = factoryDir.getChildFile (fileName);
+    if (! isAvailable())
+        return false;
+
+    // Never through a linked Factory or into anything but a regular file (the sync reports such a folder).
+    const auto target = findSafeFactoryTarget (rootDir, juce::String (factoryFolderName) + "/" + fileName, true);
+
+    if (target == juce::File())
+        return false;
 
     if (! overwrite && target.existsAsFile())
         return true;
@@ -166,7 +196,7 @@ bool PresetStore::installEmbeddedPreset (const juce::String& fileName, const juc
     if (text.isEmpty() || ! createPresetParentDirectory (target).wasSaved())
         return false;
 
-    const auto written = writeViaTemporaryFile (target, juce::TemporaryFile::useHiddenFile, [&] (juce::OutputStream& out) {
+    const auto written = writeViaTemporaryFile (target, [&] (juce::OutputStream& out) {
         out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
     });
 
@@ -188,14 +218,14 @@ bool PresetStore::isValidPresetXml (const juce::String& text) const
 juce::StringArray PresetStore::getAllPresetTags() const
 {
     juce::StringArray tags;
-    const auto files = rootDir.findChildFiles (juce::File::findFiles, true, juce::String ("*") + presetExtension,
-                                               juce::File::FollowSymlinks::noCycles);
 
-    for (const auto& file : files)
+    if (! isAvailable())
+        return tags;
+
+    // Names that are not UTF-8 are never listed: the framework's path functions can't handle them (isAChildOf
+    // recurses until the stack runs out).
+    for (const auto& file : findPresetFiles (rootDir))
     {
-        if (! hasTextPath (file))
-            continue;
-
         const auto tag = getTagForFile (file);
 
         // Files lying directly in the root are not presets; names no tag can reach back (trailing
@@ -210,6 +240,9 @@ juce::StringArray PresetStore::getAllPresetTags() const
 
 juce::File PresetStore::getFileForPresetTag (const juce::String& tag) const
 {
+    if (! isAvailable())
+        return {};
+
     // Tags arrive from project files and the clipboard, some made on Windows: a backslash is a separator.
     // The checks below then keep every tag inside the root.
     auto s = tag.trim().replaceCharacter ('\\', '/');
@@ -328,7 +361,7 @@ PresetSaveResult PresetStore::savePresetFile (const juce::File& file)
     if (xml == nullptr)
         return failure (PresetSaveResult::notSerialised, "Could not serialise preset state.");
 
-    switch (writeViaTemporaryFile (file, 0, [&] (juce::OutputStream& out) { xml->writeTo (out); }))
+    switch (writeViaTemporaryFile (file, [&] (juce::OutputStream& out) { xml->writeTo (out); }))
     {
         case TemporaryWriteResult::ok:
             return {};
@@ -353,6 +386,14 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& name, juce::St
 
     if (n.startsWithIgnoreCase (juce::String (factoryFolderName) + "/"))
         return failure (PresetSaveResult::invalidName, "Cannot save into Factory.");
+
+    // A name too long for the file or its temporary file would fail at every attempt.
+    if (! fitsFileNameLimits (n))
+        return failure (PresetSaveResult::invalidName, "Invalid user preset path.");
+
+    // The name is fine; there is just nowhere to put it.
+    if (! isAvailable())
+        return failure (PresetSaveResult::parentFolderNotCreated, "Failed to create preset parent directory.");
 
     const auto tag = juce::String (userFolderName) + "/" + n;
     const auto file = getFileForPresetTag (tag);

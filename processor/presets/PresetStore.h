@@ -25,7 +25,8 @@ public:
     // liveStateGate, when given, is the owner of the live state: its mutex is held while a preset is read from or
     // written into the live state, so that host state calls on other threads never see half of it, and its swap
     // flags are raised while a preset replaces it. applicationDataFolder: the per-user application-data folder;
-    // tests pass a temporary one, an unset file means the platform's.
+    // tests pass a temporary one, an unset file means the platform's. When the platform has none that can be
+    // used, the store is unavailable (see isAvailable).
     PresetStore (juce::AudioProcessorValueTreeState& parameterState,
                  const juce::String& makerFolderName,
                  const juce::String& productFolderName,
@@ -34,6 +35,10 @@ public:
                  const juce::File& applicationDataFolder = {});
 
     ~PresetStore();
+
+    // False when there is no usable application-data folder: the folders are unset, nothing is created, listed,
+    // loaded, saved or deleted, and the factory-update warning is raised.
+    bool isAvailable() const noexcept;
 
     // True when "Factory/Default.nol" exists as a file (the load's own result is not part of it).
     bool loadDefaultPreset();

@@ -14,10 +14,26 @@ enum class TemporaryWriteResult
     replaceFailed
 };
 
-// Writes through a temporary file next to the target and only then replaces the target, so that a
-// failure never leaves a half-written file in its place. temporaryFileFlags are juce::TemporaryFile's.
-TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, int temporaryFileFlags,
-                                            const std::function<void (juce::OutputStream&)>& write);
+// Longest file name, in UTF-8 bytes, that the file systems we run on take.
+inline constexpr int maxFileNameBytes = 255;
+
+// A temporary file is named "." + the target's name + "-tmp-" + 8 hex digits (".Song.nol-tmp-1a2b3c4d"): hidden,
+// and never with a preset's extension, so that no listing ever shows one as a preset.
+inline constexpr int temporaryNameExtraBytes = 1 + 5 + 8;
+
+juce::File temporaryFileFor (const juce::File& target);
+
+// A name temporaryFileFor gives.
+bool isTemporaryFileName (const juce::String& name);
+
+// A name juce::TemporaryFile gave earlier versions' saves: name + "_temp" + 8 hex digits + ".nol", possibly
+// hidden ("Song_temp1a2b3c4d.nol"), or the manifest's. Such a file is the leftover of a save that was cut off.
+bool isOldTemporaryFileName (const juce::String& name);
+
+// Writes through a new temporary file next to the target and only then renames it over the target, so that a
+// failure never leaves a half-written file in its place. A target that exists but is not a regular file (a
+// folder, a link, a device) fails at once with replaceFailed and is left as it is.
+TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std::function<void (juce::OutputStream&)>& write);
 
 // The target's parent folder, created when missing, must be writable.
 bool prepareParentFolder (const juce::File& target);

@@ -1,6 +1,8 @@
 #include "processor/presets/ShippedPresetSync.h"
 
+#include "processor/presets/PresetFolderWalk.h"
 #include "processor/presets/SafeFileWrite.h"
+#include "processor/platform/FileEntries.h"
 #include "processor/platform/Platform.h"
 #include "processor/state/Utf8Text.h"
 
@@ -17,6 +19,9 @@ namespace
 {
 // Far above any real manifest; a bigger one is not ours and counts as unreadable.
 constexpr size_t maxManifestBytes = 1 << 20;
+
+// A temporary file this old is no save in progress, in this process or another: it was cut off.
+constexpr int staleTemporaryFileSeconds = 60;
 
 struct EmbeddedBytes
 {
@@ -108,11 +113,48 @@ bool isAcceptableShippedPath (const juce::String& normalisedPath)
 {
     const auto& p = normalisedPath;
 
-    if (! p.startsWith (juce::String (factoryFolderName) + "/") || p.endsWithChar ('/') || p.contains ("..") || p.containsChar (':'))
+    if (! p.startsWith (juce::String (factoryFolderName) + "/") || ! p.endsWith (".nol") || p.contains ("..") || p.containsChar (':'))
         return false;
 
-    // "Factory/./Heat.nol" would name a shipped file under another spelling and get it deleted as stale.
-    return ! juce::StringArray::fromTokens (p, "/", {}).contains (".");
+    // "Factory/./Heat.nol" would name a shipped file under another spelling and get it deleted as stale; a
+    // hidden name is never a preset (temporary files are hidden).
+    for (const auto& segment : juce::StringArray::fromTokens (p, "/", {}))
+        if (segment.isEmpty() || segment.startsWithChar ('.'))
+            return false;
+
+    return true;
+}
+
+juce::File findSafeFactoryTarget (const juce::File& root, const juce::String& normalisedPath, bool createFolders)
+{
+    using platform::EntryKind;
+
+    if (! isAcceptableShippedPath (normalisedPath))
+        return {};
+
+    const auto segments = juce::StringArray::fromTokens (normalisedPath, "/", {});
+    auto folder = root;
+
+    // Component by component, links not followed: a linked folder anywhere below the root could lead the write
+    // or delete to a user preset or out of the preset folders altogether.
+    for (int i = 0; i < segments.size() - 1; ++i)
+    {
+        folder = folder.getChildFile (segments[i]);
+
+        if (createFolders && platform::getEntryKind (folder) == EntryKind::missing)
+            folder.createDirectory();
+
+        if (platform::getEntryKind (folder) != EntryKind::directory)
+            return {};
+    }
+
+    const auto target = folder.getChildFile (segments[segments.size() - 1]);
+    const auto kind = platform::getEntryKind (target);
+
+    if (kind != EntryKind::missing && kind != EntryKind::regularFile)
+        return {};
+
+    return platform::isRealPathInside (folder, root.getChildFile (factoryFolderName)) ? target : juce::File();
 }
 
 bool fileMatchesData (const juce::File& file, const void* bytes, size_t count)
@@ -129,7 +171,7 @@ bool writeDataToFile (const juce::File& file, const void* bytes, size_t count)
     if (bytes == nullptr || count == 0 || ! prepareParentFolder (file))
         return false;
 
-    const auto written = writeViaTemporaryFile (file, 0, [&] (juce::OutputStream& out) { out.write (bytes, count); });
+    const auto written = writeViaTemporaryFile (file, [&] (juce::OutputStream& out) { out.write (bytes, count); });
 
     return written == TemporaryWriteResult::ok && file.existsAsFile() && file.getSize() == (juce::int64) count;
 }
@@ -148,7 +190,8 @@ ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::v
         return result;
     }
 
-    const auto factoryDir = root.getChildFile (factoryFolderName);
+    removeStaleTemporaryFiles (root, juce::Time::getCurrentTime() - juce::RelativeTime::seconds (staleTemporaryFileSeconds));
+
     const auto manifest = root.getChildFile (manifestFileName);
     const auto previous = manifest.existsAsFile() ? readManifest (manifest) : juce::StringArray();
     juce::StringArray current;
@@ -173,9 +216,11 @@ ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::v
             continue;
         }
 
-        const auto target = root.getChildFile (path);
+        // Missing, a folder, a link or a device where the file belongs, or a Factory that is no real folder:
+        // nothing is written and the failure is reported.
+        const auto target = findSafeFactoryTarget (root, path, true);
 
-        if (! target.isAChildOf (factoryDir))
+        if (target == juce::File())
         {
             ++result.writeFailures;
             continue;
@@ -192,14 +237,15 @@ ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::v
     {
         for (const auto& line : previous)
         {
+            // The sync writes each line in its normalised form; any other spelling was not written by it.
             const auto path = normalisePresetPath (line);
 
-            if (! isAcceptableShippedPath (path) || current.contains (path))
+            if (path != line || ! isAcceptableShippedPath (path) || current.contains (path))
                 continue;
 
-            const auto target = root.getChildFile (path);
+            const auto target = findSafeFactoryTarget (root, path, false);
 
-            if (target.isAChildOf (factoryDir) && target.existsAsFile() && ! target.deleteFile())
+            if (platform::getEntryKind (target) == platform::EntryKind::regularFile && ! platform::removeRegularFile (target))
                 ++result.deleteFailures;
         }
     }

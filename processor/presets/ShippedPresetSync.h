@@ -38,12 +38,18 @@ std::vector<ShippedPreset> shippedPresetList();
 
 juce::String normalisePresetPath (const juce::String& path);
 
-// Sync only ever writes or deletes below "Factory/": no user file, no other folder, nothing above.
+// Sync only ever writes or deletes ".nol" files below "Factory/": no user file, no other folder, nothing above,
+// no hidden name.
 bool isAcceptableShippedPath (const juce::String& normalisedPath);
+
+// The file an acceptable shipped path names, when writing or deleting it can only touch a regular file inside
+// the real Factory folder: no folder below root is a link, and the file is missing or a regular file.
+// Otherwise unset. createFolders makes missing folders on the way (Factory included).
+juce::File findSafeFactoryTarget (const juce::File& root, const juce::String& normalisedPath, bool createFolders);
 
 bool fileMatchesData (const juce::File& file, const void* bytes, size_t count);
 bool writeDataToFile (const juce::File& file, const void* bytes, size_t count);
 
-// Also sets factoryPresetsUpdateFailed.
+// Also sets factoryPresetsUpdateFailed. Removes stale temporary files of cut-off saves below root first.
 ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::vector<ShippedPreset>& list);
 } // namespace nolSig::presets

@@ -5,6 +5,7 @@
 #include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "EditorTestAccess.h"
+#include "ui/editor/rescale/RescaleEditor.h"
 #include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
 
@@ -96,5 +97,58 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
     automation.join();
     pump (50);
 
+    EXPECT_EQ (lateAnswers.load(), 0);
+}
+
+// The editor as the host has it (the scaling host around it), with the state menu, the preset menu and a
+// dialog open, deleted on a host thread that holds the message-manager lock (as the Linux VST3 wrapper
+// does) or does not.
+TEST (EditorTeardownStress, ClosingTheHostedEditorWithItsMenusOpen)
+{
+    VornaAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    std::atomic<int> lateAnswers { 0 };
+
+    for (int round = 0; round < 8; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> outer (processor.createEditor());
+        auto* rescale = dynamic_cast<nolRescale::Editor*> (outer.get());
+        ASSERT_NE (rescale, nullptr);
+        auto* editor = dynamic_cast<VornaAudioProcessorEditor*> (rescale->getSurface().getContent());
+        ASSERT_NE (editor, nullptr);
+
+        juce::Component::SafePointer<juce::Component> watched (editor);
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Open", {}, "OK", "CANCEL", [&watched, &lateAnswers] (int) {
+            if (watched == nullptr)
+                ++lateAnswers;
+        });
+        auto click = confirmClick (*editor);
+        EditorAccess::presetMenu (*editor).showPresetMenu();
+        EditorAccess::stateMenu (*editor).showStateMenu (round % 2, &EditorAccess::slotAButton (*editor));
+        juce::Component::SafePointer<juce::Component> stateMenu (EditorAccess::stateMenuCallout (*editor).getComponent());
+        EXPECT_NE (stateMenu.getComponent(), nullptr);
+        pump (round % 3);
+
+        std::thread clicker ([click] { click(); });
+        std::atomic<bool> closed { false };
+        std::thread host ([&, holdLock = round % 2 == 0] {
+            std::unique_ptr<juce::MessageManagerLock> lock;
+
+            if (holdLock)
+                lock = std::make_unique<juce::MessageManagerLock>();
+
+            outer.reset();
+            closed = true;
+        });
+
+        while (! closed)
+            pump (2);
+
+        host.join();
+        clicker.join();
+        pump (60);
+    }
+
+    pump (300);
     EXPECT_EQ (lateAnswers.load(), 0);
 }

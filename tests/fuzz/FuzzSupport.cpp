@@ -53,7 +53,7 @@ void initialise()
     // In memory where there is such a folder: the preset code syncs every file it writes to disk.
     std::string pattern = juce::File ("/dev/shm").isDirectory() ? "/dev/shm/vorna-fuzz-home-XXXXXX" : "/tmp/vorna-fuzz-home-XXXXXX";
 
-    if (mkdtemp (pattern.data()) == nullptr || setenv ("HOME", pattern.c_str(), 1) != 0)
+    if (mkdtemp (pattern.data()) == nullptr || setenv ("HOME", pattern.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
     {
         std::fprintf (stderr, "cannot make a temporary HOME\n");
         std::abort();

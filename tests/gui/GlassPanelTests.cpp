@@ -271,3 +271,135 @@ TEST (ShadowCache, ScaledContextsGetShadowsAtTheirPixelSize)
     EXPECT_GT (image.getPixelAt (218, 100).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (221, 100).getAlpha(), 0);
 }
+
+namespace
+{
+// The panels an editor at that scale shows at once: the settings panel, a dialog and the preset menu.
+void paintStackedPanels (juce::Image& image, float scale)
+{
+    auto style = getDefaultGlassPanelStyle();
+    style.cornerRadius = 12.0f;
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+
+    for (const auto& panel : { juce::Rectangle<float> (256, 72, 240, 344), { 16, 168, 480, 192 }, { 54, 55, 406, 400 } })
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (panel.getPosition().toInt());
+        drawGlassPanel (g, panel.withZeroOrigin(), style);
+    }
+}
+
+// A panel whose shadows are rendered at the context's own pixel scale, however fine, drawn pixel for pixel.
+void paintPanelWithFullScaleShadows (juce::Graphics& g, juce::Rectangle<float> bounds, const GlassPanelStyle& style, float scale)
+{
+    {
+        juce::Path outline;
+        outline.addRoundedRectangle (bounds, style.cornerRadius);
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (outline);
+
+        for (const auto* shadow : { &style.shadow1, &style.shadow2 })
+        {
+            const auto scaled = [scale] (float v) { return juce::roundToInt (v * scale); };
+            const int blur = scaled ((float) shadow->blurRadius);
+            const auto image = renderShadowImage (scaled (bounds.getWidth() + 2.0f * shadow->spread),
+                                                  scaled (bounds.getHeight() + 2.0f * shadow->spread),
+                                                  style.cornerRadius * scale, shadow->colour, blur);
+            const int pad = getShadowPadding (blur);
+            g.drawImageTransformed (image, juce::AffineTransform::translation ((float) (scaled (bounds.getX() - shadow->spread) - pad),
+                                                                               (float) (scaled (bounds.getY() - shadow->spread + shadow->offsetY) - pad))
+                                               .scaled (1.0f / scale));
+        }
+    }
+
+    auto rest = style;
+    rest.shadow1.colour = rest.shadow2.colour = juce::Colours::transparentBlack;
+    drawGlassPanel (g, bounds, rest);
+}
+} // namespace
+
+// A 200 % editor on a 2x display (scale 4) and 150 % on 2x (3): after the first paint, repaints blur
+// nothing and compose nothing, and both caches stay within their limits.
+TEST (ShadowCache, FineContextsRepaintWithoutBlurringAgain)
+{
+    for (const float scale : { 3.0f, 4.0f })
+    {
+        auto& shadows = getSharedShadowImageCache();
+        auto& panels = getSharedPanelShadowCache();
+        shadows.clear();
+        panels.clear();
+
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (512 * scale), juce::roundToInt (528 * scale), true);
+        paintStackedPanels (image, scale);
+        const auto blurs = shadows.rendersDone(), composed = panels.rendersDone();
+        EXPECT_EQ (panels.size(), 3u) << "scale " << scale;
+
+        for (int i = 0; i < 5; ++i)
+            paintStackedPanels (image, scale);
+
+        EXPECT_EQ (shadows.rendersDone(), blurs) << "scale " << scale;
+        EXPECT_EQ (panels.rendersDone(), composed) << "scale " << scale;
+        EXPECT_LE (shadows.bytesHeld(), ShadowImageCache::defaultMaxBytes);
+        EXPECT_LE (panels.bytesHeld(), panels.maxBytesHeld());
+
+        // The shadows themselves are kept at 2x, whatever the context's scale.
+        const auto style = getDefaultGlassPanelStyle();
+        EXPECT_TRUE (shadows.contains (ShadowImageCache::makeKey (512, 720, 24.0f, style.shadow1.colour, 104)));
+    }
+}
+
+// Scaled up from 2x, a panel's shadows look as if rendered at the context's own scale.
+TEST (ShadowCache, FineContextsShowTheFullScaleShadows)
+{
+    auto style = getDefaultGlassPanelStyle();
+    style.cornerRadius = 12.0f;
+    const juce::Colour grey (0xFFB0B0B0);
+    const juce::Rectangle<float> bounds (10.0f, 10.0f, 140.0f, 100.0f);
+
+    for (const float scale : { 2.5f, 3.0f, 4.0f })
+    {
+        const int w = juce::roundToInt (160 * scale), h = juce::roundToInt (120 * scale);
+        juce::Image drawn (juce::Image::ARGB, w, h, true), expected (juce::Image::ARGB, w, h, true);
+
+        {
+            juce::Graphics g (drawn);
+            g.fillAll (grey);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            drawGlassPanel (g, bounds, style);
+        }
+
+        {
+            juce::Graphics g (expected);
+            g.fillAll (grey);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            paintPanelWithFullScaleShadows (g, bounds, style, scale);
+        }
+
+        int worst = 0;
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const auto a = drawn.getPixelAt (x, y), b = expected.getPixelAt (x, y);
+                worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                    std::abs (a.getBlue() - b.getBlue()));
+            }
+
+        // Blurred at half the radius and scaled up, a shadow differs by at most a few levels of 255.
+        EXPECT_LE (worst, 3) << "scale " << scale;
+
+        // The shadows are there: the panel's lower inside is darker than with none.
+        auto noShadows = style;
+        noShadows.shadow1.colour = noShadows.shadow2.colour = juce::Colours::transparentBlack;
+        juce::Image bare (juce::Image::ARGB, w, h, true);
+        {
+            juce::Graphics g (bare);
+            g.fillAll (grey);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            drawGlassPanel (g, bounds, noShadows);
+        }
+        const int cx = juce::roundToInt (80 * scale), cy = juce::roundToInt (100 * scale);
+        EXPECT_LT (drawn.getPixelAt (cx, cy).getRed(), bare.getPixelAt (cx, cy).getRed()) << "scale " << scale;
+    }
+}

@@ -213,6 +213,18 @@ TEST_F (MeterTest, BarHeightAndPaint)
     EXPECT_NEAR (inBar.getRed(), 45 + (255 - 45) * 0.59, 3);
     EXPECT_EQ (inBar.getRed(), inBar.getGreen());
 
+    // The bar's top corners are rounded like its bottom ones (corner size 3): the corner pixels of its top
+    // edge show mostly the background, the middle of that edge the bar.
+    const auto charcoal = juce::Colour (palette::charcoal);
+    const auto barTop = half.getPixelAt (5, 50);
+    EXPECT_NEAR (barTop.getRed(), inBar.getRed(), 3);
+
+    for (const auto corner : { half.getPixelAt (0, 50), half.getPixelAt (9, 50) })
+        EXPECT_LT (corner.getRed(), charcoal.getRed() + (inBar.getRed() - charcoal.getRed()) / 2) << "a flat top";
+
+    for (const auto corner : { half.getPixelAt (0, 99), half.getPixelAt (9, 99) })
+        EXPECT_LT (corner.getRed(), charcoal.getRed() + (inBar.getRed() - charcoal.getRed()) / 2);
+
     // At full scale the top 8 pixels are red.
     input = 1.0f;
 

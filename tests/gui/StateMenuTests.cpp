@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 
 #include "ui/editor/statemenu/StateMenuCallout.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/TransparentCalloutLookAndFeel.h"
 
 #include <memory>
@@ -65,6 +66,43 @@ TEST (NolStateMenu, FourItemsStackedIntoOneRoundedShape)
     menu->setSize (160, 80);
     EXPECT_EQ (menu->pasteStateItem.getHeight(), 16);
     EXPECT_EQ (menu->resetItem.getHeight(), 0);
+}
+
+TEST (NolStateMenu, NoSeamShowsBetweenTheRowsAtAnyInterfaceSize)
+{
+    // The menu sits wherever the call-out box puts it, so under the interface scale its rows' shared edges
+    // may fall between device pixels. Between the rows, away from the text, every pixel is the rows' own
+    // resting colour, fully opaque: nothing of what lies behind the menu shows through.
+    Calls calls;
+    juce::Component behind; // transparent, like the editor's picture under a seam
+    behind.setSize (200, 160);
+    auto menu = calls.makeMenu ("Copy A to B", true);
+    behind.addAndMakeVisible (*menu);
+    const auto rowColour = juce::Colour (palette::graphite);
+
+    for (const float scale : { 0.75f, 1.0f, 1.5f, 2.0f })
+    {
+        for (int offset = 0; offset < 4; ++offset)
+        {
+            menu->setBounds (offset + 3, offset + 5, NolStateMenu::width, NolStateMenu::height);
+            const auto image = vornaTest::renderComponent (*menu->getParentComponent(), scale);
+            int seamPixels = 0;
+
+            for (int edge = 1; edge < 4; ++edge)
+            {
+                const auto edgeY = (float) (menu->getY() + edge * NolStateMenu::itemHeight) * scale;
+                const auto left = juce::roundToInt ((float) (menu->getX() + 40) * scale);
+                const auto right = juce::roundToInt ((float) (menu->getRight() - 40) * scale);
+
+                for (int y = (int) std::floor (edgeY) - 2; y <= (int) std::ceil (edgeY) + 1; ++y)
+                    for (int x = left; x < right; ++x)
+                        if (image.getPixelAt (x, y) != rowColour)
+                            ++seamPixels;
+            }
+
+            EXPECT_EQ (seamPixels, 0) << "at " << scale * 100.0f << " %, menu at " << menu->getPosition().toString();
+        }
+    }
 }
 
 TEST (NolStateMenu, AnItemRunsItsActionThenClosesTheMenu)

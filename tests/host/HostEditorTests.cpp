@@ -4,6 +4,7 @@
 #include "PluginHost.h"
 #include "TestSupport.h"
 #include "XScreen.h"
+#include "processor/platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace
 {
 juce::File interfaceSizeFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("nolSig/Rescale-VORNA.settings");
+    // The test HOME always gives a folder.
+    return nolSig::platform::getUserApplicationDataDirectory().value().getChildFile ("nolSig/Rescale-VORNA.settings");
 }
 
 class HostedEditor : public ::testing::Test

@@ -1,5 +1,6 @@
 // Runs every test under a fresh temporary HOME, so that nothing reads or writes the real user folders,
-// with the framework's GUI runtime up for the whole run.
+// with the framework's GUI runtime up for the whole run. XDG_CONFIG_HOME would take the app-data folder
+// elsewhere: it is unset, so that folder is the temporary HOME's ".config".
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -12,7 +13,7 @@ int main (int argc, char** argv)
 {
     std::string homeTemplate = "/tmp/vorna-test-home-XXXXXX";
 
-    if (mkdtemp (homeTemplate.data()) == nullptr || setenv ("HOME", homeTemplate.c_str(), 1) != 0)
+    if (mkdtemp (homeTemplate.data()) == nullptr || setenv ("HOME", homeTemplate.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
     {
         std::fprintf (stderr, "cannot make a temporary HOME\n");
         return 1;

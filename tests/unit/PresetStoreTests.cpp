@@ -1,4 +1,5 @@
 #include "processor/params/ParameterIds.h"
+#include "processor/presets/PresetFolderWalk.h"
 #include "processor/presets/PresetStore.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "processor/VornaAudioProcessor.h"
@@ -153,7 +154,11 @@ TEST_F (PresetStoreTest, FilesWhoseNamesAreNotTextAreNotListed)
         std::fclose (f);
     };
 
-    for (const char* name : { "\xac" "bad.nol", "cut\xc3.nol", "\xf0\x9f.nol", "x\xff\xfe.nol", "a\xc0\xaf" "b.nol", "\xed\xa0\x80.nol" })
+    for (const char* name : { "\xac"
+                              "bad.nol",
+                              "cut\xc3.nol", "\xf0\x9f.nol", "x\xff\xfe.nol", "a\xc0\xaf"
+                                                                              "b.nol",
+                              "\xed\xa0\x80.nol" })
         writeRaw (user + "/" + name);
 
     const auto folder = user + "/dir\xac\xff";
@@ -376,4 +381,123 @@ TEST_F (PresetStoreTest, AMissingDefaultPresetIsWrittenFromTheLiveState)
 
     SetUp();
     EXPECT_TRUE (vornaTest::fileHoldsEmbeddedPreset (preset ("Factory/Default.nol"), "Default.nol"));
+}
+
+namespace
+{
+void link (const juce::File& target, const juce::File& linkFile)
+{
+    ASSERT_TRUE (target.createSymbolicLink (linkFile, true)) << linkFile.getFullPathName();
+}
+
+juce::StringArray userTags (const juce::StringArray& tags)
+{
+    juce::StringArray user;
+
+    for (const auto& tag : tags)
+        if (tag.startsWith ("User/"))
+            user.add (tag);
+
+    return user;
+}
+} // namespace
+
+// Links in the preset tree: the listing stays inside the root, visits each real folder once and returns promptly.
+TEST_F (PresetStoreTest, LinksInThePresetTreeNeverLeadTheListingOutsideOrRoundInCircles)
+{
+    writePreset ("User/a.nol", "x");
+    writePreset ("User/Sub/b.nol", "x");
+    writePreset ("User/Fan/c.nol", "x");
+    const auto outside = appData.getChildFile ("outside.nol");
+    ASSERT_TRUE (outside.replaceWithText ("x"));
+
+    link (juce::File ("/"), preset ("User/everything"));
+    link (juce::File (juce::String (std::getenv ("HOME"))), preset ("User/home"));
+    link (appData, preset ("User/appdata"));
+    link (store->rootDir, preset ("User/Sub/root"));       // a cycle through the root
+    link (preset ("User/Sub"), preset ("User/Sub/again")); // a cycle onto itself
+    link (preset ("User/Sub/b.nol"), preset ("User/b link.nol"));
+    link (outside, preset ("User/outside.nol"));
+    link (preset ("User/missing"), preset ("User/dangling.nol"));
+
+    // Fan-out: each level links twice to the level below; followed blindly the walk doubles per level.
+    for (int level = 0; level < 12; ++level)
+    {
+        const auto folder = preset ("User/Fan/" + juce::String::repeatedString ("d/", level));
+        ASSERT_TRUE (folder.getChildFile ("d").createDirectory().wasOk());
+        link (folder.getChildFile ("d"), folder.getChildFile ("l1"));
+        link (folder.getChildFile ("d"), folder.getChildFile ("l2"));
+    }
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto tags = store->getAllPresetTags();
+    std::printf ("[ figure ] listing with links to /, home, cycles and fan-out: %.1f ms\n", juce::Time::getMillisecondCounterHiRes() - start);
+
+    EXPECT_EQ (userTags (tags), juce::StringArray ({ "User/a", "User/b link", "User/Fan/c", "User/Sub/b" }));
+    EXPECT_EQ (tags.size(), (int) vornaTest::shippedFileNames().size() + 4) << tags.joinIntoString (", ");
+}
+
+TEST_F (PresetStoreTest, TheListingIsBoundedInDepth)
+{
+    auto folder = store->userDir;
+
+    for (int level = 0; level < nolSig::presets::maxPresetFolderDepth + 4; ++level)
+    {
+        folder = folder.getChildFile ("d");
+        ASSERT_TRUE (folder.getChildFile ("p.nol").create().wasOk());
+    }
+
+    // The root is depth 0 and User depth 1: files down to the deepest folder walked are listed.
+    EXPECT_EQ (userTags (store->getAllPresetTags()).size(), nolSig::presets::maxPresetFolderDepth - 1);
+}
+
+// Temporary files of saves (ours, earlier versions', cut off or in progress) and hidden files are never presets.
+TEST_F (PresetStoreTest, HiddenAndTemporaryFilesAreNeverListed)
+{
+    for (const auto* path : { "User/Song.nol", "User/.Song.nol-tmp-1a2b3c4d", "User/Song_temp1a2b3c4d.nol", "User/.hidden.nol",
+                              "User/.Folder/x.nol", "Factory/Velvet Grind_temp0badf00d.nol", "Factory/.Heat_temp12345678.nol",
+                              "User/Vocal_temp2.nol" })
+        writePreset (path, "x");
+
+    EXPECT_EQ (userTags (store->getAllPresetTags()), juce::StringArray ({ "User/Song", "User/Vocal_temp2" }));
+    EXPECT_EQ (store->getAllPresetTags().size(), (int) vornaTest::shippedFileNames().size() + 2);
+}
+
+TEST_F (PresetStoreTest, TheLongestNameThatFitsSavesAndLoadsBackAndALongerOneIsRefused)
+{
+    const auto flame = juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"));
+    const auto longest = juce::String::repeatedString (flame, 59) + "a"; // 237 bytes
+
+    set (nolSig::ParamIds::vornaDrive, 7.0f);
+    juce::String tag;
+    const auto saved = store->saveUserPreset (longest, tag);
+    ASSERT_EQ (saved.code, 0) << saved.message;
+    EXPECT_TRUE (store->getAllPresetTags().contains ("User/" + longest));
+
+    set (nolSig::ParamIds::vornaDrive, 1.0f);
+    ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag (tag)));
+    EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 7.0f);
+
+    for (const auto& tooLong : { juce::String::repeatedString (flame, 60), longest + "b", "Live/" + longest + "b" })
+    {
+        const auto r = store->saveUserPreset (tooLong, tag);
+        EXPECT_EQ (r.code, 1) << tooLong.getNumBytesAsUTF8();
+        EXPECT_EQ (r.message, "Invalid user preset path.");
+    }
+}
+
+// A Factory folder that is a link to User: no store construction writes the factory presets (or a default
+// preset) into the user's folder.
+TEST_F (PresetStoreTest, AFactoryFolderLinkedToUserNeverReceivesFactoryFiles)
+{
+    writePreset ("User/Heat.nol", "mine");
+    ASSERT_TRUE (store->factoryDir.deleteRecursively());
+    link (store->userDir, store->factoryDir);
+
+    nolSig::presets::embeddedPresetsInstalled = 0; // as in a freshly loaded module
+    SetUp();
+
+    EXPECT_EQ (preset ("User/Heat.nol").loadFileAsString(), "mine");
+    EXPECT_EQ (store->userDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_TRUE (nolSig::presets::factoryPresetsUpdateFailed.load());
 }

@@ -274,3 +274,194 @@ TEST (ShippedPresetFiles, WriteAndCompareRefuseWhatTheyCannotDoCompletely)
     // Parent is a file: nothing to write into.
     EXPECT_FALSE (writeDataToFile (target.getChildFile ("d.bin"), bytes, 3));
 }
+
+namespace
+{
+void link (const juce::File& target, const juce::File& linkFile)
+{
+    ASSERT_TRUE (target.createSymbolicLink (linkFile, true)) << linkFile.getFullPathName();
+}
+} // namespace
+
+// Links below the root: the sync reaches files only through real folders, and only regular ".nol" files.
+TEST_F (ShippedPresetSync, NeverDeletesOrWritesThroughALink)
+{
+    expectClean (sync());
+
+    const auto documents = root.getSiblingFile ("Documents");
+    ASSERT_TRUE (documents.createDirectory().wasOk());
+
+    for (const auto* name : { "thesis.odt", "x.nol" })
+        ASSERT_TRUE (documents.getChildFile (name).replaceWithText ("keep"));
+
+    link (documents, factory ("Docs"));
+    link (documents.getChildFile ("x.nol"), factory ("Linked.nol"));
+    writeManifest ({ "Factory/Docs/thesis.odt", "Factory/Docs/x.nol", "Factory/Linked.nol", "Factory/Heat.nol" });
+
+    expectClean (sync());
+
+    for (const auto* name : { "thesis.odt", "x.nol" })
+        EXPECT_EQ (documents.getChildFile (name).loadFileAsString(), "keep") << name;
+
+    EXPECT_TRUE (factory ("Linked.nol").isSymbolicLink());
+
+    // A shipped preset that is a link: not replaced, nothing written through it, and reported.
+    const auto outside = root.getSiblingFile ("Heat.nol");
+    ASSERT_TRUE (outside.replaceWithText ("mine"));
+    ASSERT_TRUE (factory ("Heat.nol").deleteFile());
+    link (outside, factory ("Heat.nol"));
+
+    const auto r = sync();
+    EXPECT_EQ (r.writeFailures, 1);
+    EXPECT_TRUE (factoryPresetsUpdateFailed.load());
+    EXPECT_EQ (outside.loadFileAsString(), "mine");
+    EXPECT_TRUE (factory ("Heat.nol").isSymbolicLink());
+}
+
+TEST_F (ShippedPresetSync, AFactoryFolderThatIsALinkSyncsNothing)
+{
+    expectClean (sync());
+    ASSERT_TRUE (factory ("Old.nol").replaceWithText ("old"));
+    writeManifest ({ "Factory/Heat.nol", "Factory/Old.nol" });
+    const auto manifestBefore = manifest().loadFileAsString();
+
+    const auto user = root.getChildFile ("User");
+    ASSERT_TRUE (user.getChildFile ("Heat.nol").create().wasOk());
+    ASSERT_TRUE (user.getChildFile ("Heat.nol").replaceWithText ("mine"));
+    ASSERT_TRUE (user.getChildFile ("Old.nol").replaceWithText ("mine too"));
+    ASSERT_TRUE (root.getChildFile ("Factory").deleteRecursively());
+    link (user, root.getChildFile ("Factory"));
+
+    const auto r = sync();
+    EXPECT_EQ (r.writeFailures, 10);
+    EXPECT_FALSE (r.manifestWritten);
+    EXPECT_TRUE (factoryPresetsUpdateFailed.load());
+    EXPECT_EQ (user.getChildFile ("Heat.nol").loadFileAsString(), "mine");
+    EXPECT_EQ (user.getChildFile ("Old.nol").loadFileAsString(), "mine too");
+    EXPECT_EQ (user.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 2);
+    EXPECT_EQ (manifest().loadFileAsString(), manifestBefore);
+
+    // The same when Factory links to a folder outside the root.
+    ASSERT_TRUE (root.getChildFile ("Factory").deleteFile());
+    const auto elsewhere = root.getSiblingFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    link (elsewhere, root.getChildFile ("Factory"));
+    EXPECT_EQ (sync().writeFailures, 10);
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (ShippedPresetSync, ManifestLinesTheSyncDidNotWriteAreNeverActedUpon)
+{
+    expectClean (sync());
+
+    const juce::StringArray kept { "notes.txt", "Heat.NOL", "Old.nol ", ".hidden.nol", "Sub/x.txt", "Old.nol.bak" };
+
+    for (const auto& name : kept)
+    {
+        ASSERT_TRUE (factory (name).create().wasOk());
+        ASSERT_TRUE (factory (name).replaceWithText ("keep"));
+    }
+
+    ASSERT_TRUE (factory ("Old.nol").replaceWithText ("keep"));
+
+    // Another extension, a hidden name, and spellings the sync never writes (it writes each line normalised).
+    writeManifest ({ "Factory/notes.txt", "Factory/Heat.NOL", "Factory/Old.nol ", "Factory/.hidden.nol", "Factory/Sub/x.txt",
+                     "Factory/Old.nol.bak", "Factory//Old.nol", " Factory/Old.nol", "Factory\\Old.nol", "/Factory/Old.nol",
+                     "Factory/Sub/../Old.nol", "Factory/../Presets/Factory/Old.nol",
+                     root.getChildFile ("Factory/Old.nol").getFullPathName() });
+
+    expectClean (sync());
+
+    for (const auto& name : kept)
+        EXPECT_EQ (factory (name).loadFileAsString(), "keep") << name;
+
+    EXPECT_EQ (factory ("Old.nol").loadFileAsString(), "keep");
+}
+
+// Folders where the factory presets belong: the sync checks before it replaces, so it fails at once for each
+// one (the framework's replace would retry five times, 100 ms apart) and leaves the folders as they are.
+TEST_F (ShippedPresetSync, FoldersWhereFactoryPresetsBelongFailFastAndStayUntouched)
+{
+    expectClean (sync());
+
+    for (const auto& name : vornaTest::shippedFileNames())
+    {
+        ASSERT_TRUE (factory (name).deleteFile());
+        ASSERT_TRUE (factory (name).getChildFile ("inside.txt").create().wasOk());
+        ASSERT_TRUE (factory (name).getChildFile ("inside.txt").replaceWithText ("keep"));
+    }
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto r = sync();
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    std::printf ("[ figure ] sync with ten folders in place of factory presets: %.1f ms\n", elapsed);
+
+    EXPECT_EQ (r.writeFailures, 10);
+    EXPECT_TRUE (factoryPresetsUpdateFailed.load());
+
+    for (const auto& name : vornaTest::shippedFileNames())
+    {
+        EXPECT_TRUE (factory (name).isDirectory()) << name;
+        EXPECT_EQ (factory (name).getChildFile ("inside.txt").loadFileAsString(), "keep") << name;
+    }
+
+    // No temporary file was even made: each target was refused before anything was written.
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, ".*").size(), 1); // the manifest
+}
+
+// A host killed while saving leaves temporary files; the next sync removes those older than a minute and keeps
+// the fresh ones (a save in another process may be writing them right now).
+TEST_F (ShippedPresetSync, RemovesStaleTemporaryFilesOfOursOnly)
+{
+    expectClean (sync());
+
+    const auto stale = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
+    const auto outside = root.getSiblingFile ("Outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("User").createDirectory().wasOk());
+    link (outside, root.getChildFile ("User/Linked"));
+
+    const auto make = [&] (const juce::File& f, bool old) {
+        ASSERT_TRUE (f.create().wasOk()) << f.getFullPathName();
+        ASSERT_TRUE (f.replaceWithText ("x"));
+
+        if (old)
+            ASSERT_TRUE (f.setLastModificationTime (stale));
+    };
+
+    const juce::StringArray removed { "User/.Song.nol-tmp-1a2b3c4d", "User/Sub/.Lead.nol-tmp-00000000", "Factory/.Heat.nol-tmp-deadbeef",
+                                      ".nolSig-shipped-presets-v1.txt-tmp-0f0f0f0f", "User/Song_temp1a2b3c4d.nol",
+                                      "Factory/Velvet Grind_temp0badf00d.nol", "Factory/.Heat_tempabcdef12.nol",
+                                      ".nolSig-shipped-presets-v1_temp12345678.txt" };
+    const juce::StringArray keptStale { "User/Vocal_temp2.nol", "User/Mix_tempABCDEF12.nol", "User/.Song.nol-tmp-123",
+                                        "User/notes_temp12345678.txt", "User/Song.nol", "User/.Song.nol-tmp-1a2b3c4dx" };
+    const juce::StringArray fresh { "User/.Fresh.nol-tmp-1a2b3c4d", "User/Fresh_temp1a2b3c4d.nol" };
+
+    for (const auto& path : removed)
+        make (root.getChildFile (path), true);
+
+    for (const auto& path : keptStale)
+        make (root.getChildFile (path), true);
+
+    for (const auto& path : fresh)
+        make (root.getChildFile (path), false);
+
+    // Not regular files, or reached only through a link: never removed.
+    ASSERT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").setLastModificationTime (stale));
+    make (outside.getChildFile (".Out.nol-tmp-1a2b3c4d"), true);
+
+    expectClean (sync());
+
+    for (const auto& path : removed)
+        EXPECT_FALSE (root.getChildFile (path).exists()) << path;
+
+    for (const auto& path : keptStale)
+        EXPECT_TRUE (root.getChildFile (path).existsAsFile()) << path;
+
+    for (const auto& path : fresh)
+        EXPECT_TRUE (root.getChildFile (path).existsAsFile()) << path;
+
+    EXPECT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").isDirectory());
+    EXPECT_TRUE (outside.getChildFile (".Out.nol-tmp-1a2b3c4d").existsAsFile());
+}

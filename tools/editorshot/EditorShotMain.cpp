@@ -10,6 +10,7 @@
 #include "HostedEditorWindow.h"
 #include "PluginHost.h"
 #include "XScreen.h"
+#include "processor/platform/Platform.h"
 
 #include <cstdlib>
 #include <functional>
@@ -37,8 +38,12 @@ bool saveInterfaceSize (int percent)
     options.folderName = "nolSig";
     options.storageFormat = juce::PropertiesFile::storeAsXML;
 
-    const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                          .getChildFile ("nolSig/Rescale-VORNA.settings");
+    const auto appData = nolSig::platform::getUserApplicationDataDirectory();
+
+    if (! appData.has_value())
+        return false;
+
+    const auto file = appData->getChildFile ("nolSig/Rescale-VORNA.settings");
     file.getParentDirectory().createDirectory();
     juce::PropertiesFile properties (file, options);
     properties.setValue ("percent", percent);
@@ -194,7 +199,7 @@ int main (int argc, char** argv)
 {
     std::string home = "/tmp/vorna-editorshot-XXXXXX";
 
-    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0)
+    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
         return 1;
 
     int result = 1;

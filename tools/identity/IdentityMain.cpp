@@ -253,7 +253,7 @@ int main (int argc, char** argv)
     // Presets install into the home folder: never the real one.
     std::string home = "/tmp/vorna-identity-home-XXXXXX";
 
-    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0)
+    if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
     {
         std::fprintf (stderr, "cannot make a temporary HOME\n");
         return 1;

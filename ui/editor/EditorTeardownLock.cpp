@@ -7,8 +7,14 @@ bool EditorTeardownLock::lockForTeardown()
     if (mm == nullptr)
         return false;
 
-    if (! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
+    if (! mayTouchComponents())
         lock = std::make_unique<juce::MessageManagerLock>();
 
-    return mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager();
+    return mayTouchComponents();
+}
+
+bool EditorTeardownLock::mayTouchComponents()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager());
 }

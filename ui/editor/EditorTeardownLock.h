@@ -9,6 +9,11 @@
 // no component is torn down while the message thread runs.
 class EditorTeardownLock
 {
+public:
+    // Whether this thread may touch components: the message thread, or a thread that holds the
+    // message-manager lock (a host closing the editor on its own thread, as the Linux VST3 wrapper does).
+    static bool mayTouchComponents();
+
 protected:
     EditorTeardownLock() = default;
     ~EditorTeardownLock() = default;

@@ -5,6 +5,7 @@
 
 #include "BinaryData.h"
 #include "processor/params/ParameterIds.h"
+#include "processor/platform/BrowserLauncher.h"
 #include "ui/editor/automation/AutomationTags.h"
 #include "ui/editor/bindings/ControlBindings.h"
 #include "ui/editor/shortcuts/ShortcutSwitchButton.h"
@@ -72,7 +73,7 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     , stateMenu ({ audioProcessor, *this, *this, slotAButton, slotBButton, slotMirror, panelLayers, dialogStack,
                    presetMenu, calloutLookAndFeel, isClosing })
 {
-    openLink = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    openLink = [] (const juce::URL& url) { nolSig::platform::openInDefaultBrowser (url.toString (true)); };
     calloutLookAndFeel = getSharedCalloutLookAndFeel();
 
     nolUiShortcuts::readShortcutsEnabled (&audioProcessor.getKeyboardShortcutSwitch().word(), productName);

@@ -114,9 +114,21 @@ void VornaAudioProcessorEditor::handleCommandMessage (int commandId)
         case copySlotToOtherCommand:
         {
             const int active = audioProcessor.getSlotBank().getActiveSlot();
+            bool copied = false;
+
+            // An exception leaving a key handler ends the host: a copy that throws (in practice out of
+            // memory) is a copy that did not happen.
+            try
+            {
+                copied = audioProcessor.getSlotBank().copySlot (active, 1 - active);
+            }
+            catch (...)
+            {
+                copied = false;
+            }
 
             // Only a copy that happened is acknowledged.
-            if (audioProcessor.getSlotBank().copySlot (active, 1 - active))
+            if (copied)
             {
                 slotMirror.refreshSlotView (1 - active);
                 panelLayers.flashSlotButton (1 - active);

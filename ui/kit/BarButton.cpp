@@ -215,6 +215,14 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
                       juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
+    if (focusRing && hasKeyboardFocus (false))
+    {
+        g.setColour (juce::Colour (palette::cream));
+        g.strokePath (paintHelpers::makeRoundedShape ({ 1.5f, 1.5f, juce::jmax (w - 3.0f, 0.0f), juce::jmax (h - 3.0f, 0.0f) },
+                                                      juce::jmax (cornerRadius - 1.5f, 0.0f), corners),
+                      juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
     if (! filledStyle && ! topBarStyle && hoverHighlightEnabled && hover.amount > 0.001f)
     {
         g.setColour (juce::Colours::white.withAlpha (paintHelpers::alphaByte (hover.amount)));

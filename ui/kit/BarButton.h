@@ -9,7 +9,8 @@
 // grey, light text when active) or the filled style (custom colours, hover towards white, slate or the
 // accent). Hover fades over 250 ms on the button's own 33 ms timer. The "menuHoverLock" property pins the
 // hover while a menu opened from the button shows; "role" "shortcut" picks the lighter accent hover.
-// Keys never click it; a right-button press calls onRightClick instead of clicking.
+// Keys never click it (a dialog acts on its focused button itself); a right-button press calls onRightClick
+// instead of clicking. With focusRing set, a cream ring shows while it has the keyboard focus.
 class BarButton : public juce::Button, private juce::Timer
 {
 public:
@@ -24,6 +25,7 @@ public:
     bool filledStyle = false;
     bool accentHover = false;
     bool topBarStyle = false;
+    bool focusRing = false;
     juce::Justification justification = juce::Justification::centred;
     int textInset = 0;
 
@@ -60,6 +62,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress&) override { return false; }
+    void focusGained (FocusChangeType) override { repaint(); }
+    void focusLost (FocusChangeType) override { repaint(); }
 
 protected:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;

@@ -65,6 +65,7 @@ void addButton (juce::Component& content, BarButton& button)
     button.lightText = true;
     button.filledStyle = true;
     button.accentHover = true;
+    button.focusRing = true;
     content.addAndMakeVisible (button);
 }
 

@@ -22,7 +22,8 @@ void addHeading (juce::Component& content, juce::Label& header, juce::Label& tit
 // Places the header and, right after it on the same row, the title, in a row hh pixels high.
 void layOutHeaderRow (juce::Label& header, juce::Label& title, int width, int hh);
 
-// Gives a button the dialog button style (filled, light text, accent hover, no outline) and adds it.
+// Gives a button the dialog button style (filled, light text, accent hover, no outline, a focus ring) and
+// adds it.
 void addButton (juce::Component& content, BarButton& button);
 
 // The confirming and cancelling buttons side by side, centred, their tops at height - 54.

@@ -2,6 +2,16 @@
 
 namespace NolDialog
 {
+namespace
+{
+// The dialog button that has the keyboard focus, if any.
+juce::Button* focusedButtonIn (juce::Component& content)
+{
+    auto* focused = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent());
+    return focused != nullptr && content.isParentOf (focused) && focused->isShowing() && focused->isEnabled() ? focused : nullptr;
+}
+} // namespace
+
 EmbeddedDialogHost::EmbeddedDialogHost (std::unique_ptr<NolModalContent> contentToOwn, std::function<void (int)> resultCallback)
     : onResult (std::move (resultCallback))
     , content (std::move (contentToOwn))
@@ -12,7 +22,11 @@ EmbeddedDialogHost::EmbeddedDialogHost (std::unique_ptr<NolModalContent> content
     setMouseClickGrabsKeyboardFocus (false);
 
     if (content != nullptr)
+    {
         contentHolder->addAndMakeVisible (*content);
+        // Tab cycles through the dialog's own fields and buttons, never the editor's controls behind it.
+        content->setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    }
 
     setWantsKeyboardFocus (true);
     juce::MultiTimer::startTimer (tickTimerId, frameIntervalMs);
@@ -49,7 +63,30 @@ bool EmbeddedDialogHost::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    if (key.getKeyCode() == juce::KeyPress::returnKey)
+    const bool isReturn = key.getKeyCode() == juce::KeyPress::returnKey;
+
+    // Return and space act on a focused button, so a CANCEL reached with Tab cancels.
+    if (content != nullptr && (isReturn || key.getKeyCode() == juce::KeyPress::spaceKey))
+        if (auto* button = focusedButtonIn (*content))
+        {
+            button->triggerClick();
+            return true;
+        }
+
+    if (key.getKeyCode() == juce::KeyPress::tabKey && content != nullptr && hasKeyboardFocus (false))
+    {
+        auto order = content->createKeyboardFocusTraverser()->getAllComponents (content.get());
+
+        if (! order.empty())
+        {
+            (key.getModifiers().isShiftDown() ? order.back() : order.front())->grabKeyboardFocus();
+            return true;
+        }
+
+        return false;
+    }
+
+    if (isReturn)
     {
         if (content != nullptr && (content->acceptsReturnKey (key) || key.getModifiers().isCtrlDown()))
         {

@@ -9,7 +9,8 @@
 namespace NolDialog
 {
 // The modal host of one dialog content inside the editor's window: owns and centres the content, applies
-// the keyboard rules (Escape cancels, Return confirms, keys are swallowed while fading out), ticks the
+// the keyboard rules (Escape cancels; Return and space click a focused dialog button, otherwise Return
+// confirms; Tab stays inside the dialog; keys are swallowed while fading out), ticks the
 // content every 16 ms and delivers results through the message loop. It never fades out, removes or
 // deletes itself: whoever shows it does.
 class EmbeddedDialogHost : public nolSig::ui::ModalTransitionHost, public juce::MultiTimer

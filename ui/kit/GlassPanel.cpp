@@ -11,11 +11,60 @@ public:
     ~SharedShadowCache() override { clearSingletonInstance(); }
 
     ShadowImageCache cache;
+    // At 4x a panel's composed shadows take 4 to 11 MiB; this holds every panel the editor shows at once.
+    LruImageCache<PanelShadowKey> panelShadows { 16, 48 * 1024 * 1024 };
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED (SharedShadowCache, false)
 };
 
 JUCE_IMPLEMENT_SINGLETON (SharedShadowCache)
+
+float getContextScale (juce::Graphics& g)
+{
+    return juce::jlimit (0.25f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+}
+
+int hundredths (float v) { return juce::roundToInt (v * 100.0f); }
+
+// Both shadows as drawSoftShadow draws them on a context of this scale, over the panel's pixels in `area`.
+juce::Image composePanelShadows (juce::Rectangle<float> bounds, const GlassPanelStyle& style, float scale,
+                                 juce::Rectangle<int> area)
+{
+    juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::NativeImageType());
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale).translated ((float) -area.getX(), (float) -area.getY()));
+
+    for (const auto* shadow : { &style.shadow1, &style.shadow2 })
+        drawSoftShadow (g, bounds, style.cornerRadius, shadow->colour, shadow->blurRadius, shadow->spread, shadow->offsetY);
+
+    return image;
+}
+
+void drawComposedPanelShadows (juce::Graphics& g, juce::Rectangle<float> bounds, const GlassPanelStyle& style, float scale)
+{
+    if ((style.shadow1.colour.getAlpha() == 0 && style.shadow2.colour.getAlpha() == 0) || g.getClipBounds().isEmpty())
+        return;
+
+    const auto exact = bounds.transformedBy (juce::AffineTransform::scale (scale));
+    const auto area = exact.getSmallestIntegerContainer();
+
+    if (area.isEmpty())
+        return;
+
+    const auto& s1 = style.shadow1;
+    const auto& s2 = style.shadow2;
+    const PanelShadowKey key { area.getWidth(), area.getHeight(), hundredths (exact.getX() - (float) area.getX()),
+                               hundredths (exact.getY() - (float) area.getY()), juce::roundToInt (scale * 1000.0f),
+                               hundredths (style.cornerRadius), s1.colour.getARGB(), s2.colour.getARGB(),
+                               s1.blurRadius, s2.blurRadius, hundredths (s1.spread), hundredths (s2.spread),
+                               hundredths (s1.offsetY), hundredths (s2.offsetY) };
+
+    const auto image = getSharedPanelShadowCache().get (key, [&] { return composePanelShadows (bounds, style, scale, area); });
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (image, juce::AffineTransform::translation ((float) area.getX(), (float) area.getY()).scaled (1.0f / scale));
+}
 } // namespace
 
 GlassPanelStyle getDefaultGlassPanelStyle()
@@ -36,6 +85,8 @@ GlassPanelStyle getDefaultGlassPanelStyle()
 int getShadowPadding (int blurRadius) { return juce::jmax (2 * blurRadius + 6, 6); }
 
 ShadowImageCache& getSharedShadowImageCache() { return SharedShadowCache::getInstance()->cache; }
+
+LruImageCache<PanelShadowKey>& getSharedPanelShadowCache() { return SharedShadowCache::getInstance()->panelShadows; }
 
 juce::Image getCachedShadowImage (int width, int height, float cornerRadius, juce::Colour colour, int blurRadius)
 {
@@ -65,15 +116,18 @@ void drawSoftShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float cor
     if (colour.getAlpha() == 0)
         return;
 
-    // The shadow is rendered at the context's pixel scale (a scaled editor) and drawn pixel for pixel: an
-    // image resampled at draw time costs more than ten times as much on every paint.
-    const auto scale = juce::jlimit (0.25f, 8.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto scaled = [scale] (float v) { return juce::roundToInt (v * scale); };
+    // Up to maxShadowRenderScale the shadow is rendered at the context's pixel scale and drawn pixel for
+    // pixel: an image resampled at draw time costs several times as much on every paint. Finer contexts (a
+    // 200 % editor on a 2x display) scale the coarser image up smoothly: a blurred shadow loses nothing, and
+    // images at the full scale would be so large that the set a paint needs no longer stays cached.
+    const auto scale = getContextScale (g);
+    const auto renderScale = juce::jmin (scale, maxShadowRenderScale);
+    const auto scaled = [renderScale] (float v) { return juce::roundToInt (v * renderScale); };
 
     const int w = scaled (juce::jmax (bounds.getWidth() + 2.0f * spread, 0.0f));
     const int h = scaled (juce::jmax (bounds.getHeight() + 2.0f * spread, 0.0f));
-    const int blur = scale == 1.0f ? blurRadius : juce::jmax (scaled ((float) blurRadius), 2);
-    const auto image = getCachedShadowImage (w, h, cornerRadius * scale, colour, blur);
+    const int blur = renderScale == 1.0f ? blurRadius : juce::jmax (scaled ((float) blurRadius), 2);
+    const auto image = getCachedShadowImage (w, h, cornerRadius * renderScale, colour, blur);
 
     const int pad = getShadowPadding (juce::jmax (blur, 2));
     const int x = scaled (bounds.getX() - spread) - pad;
@@ -87,10 +141,16 @@ void drawSoftShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float cor
     juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
 
-    if (scale == 1.0f)
+    if (renderScale == 1.0f)
+    {
         g.drawImageAt (image, x, y);
-    else
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) x, (float) y).scaled (1.0f / scale));
+        return;
+    }
+
+    if (renderScale < scale)
+        g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+
+    g.drawImageTransformed (image, juce::AffineTransform::translation ((float) x, (float) y).scaled (1.0f / renderScale));
 }
 
 void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const GlassPanelStyle& style)
@@ -103,8 +163,14 @@ void drawGlassPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const Gla
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (outline);
 
-    for (const auto* shadow : { &style.shadow1, &style.shadow2 })
-        drawSoftShadow (g, bounds, style.cornerRadius, shadow->colour, shadow->blurRadius, shadow->spread, shadow->offsetY);
+    // Finer than the shadows' own scale, scaling both up on every paint would cost several times what
+    // their pixels cost: the panel draws them as one image at its pixel scale, composed once.
+    // (A scale a rounding error above 2x is 2x: the 2x images are drawn as they are.)
+    if (const auto scale = getContextScale (g); scale > maxShadowRenderScale + 0.001f)
+        drawComposedPanelShadows (g, bounds, style, scale);
+    else
+        for (const auto* shadow : { &style.shadow1, &style.shadow2 })
+            drawSoftShadow (g, bounds, style.cornerRadius, shadow->colour, shadow->blurRadius, shadow->spread, shadow->offsetY);
 
     g.setGradientFill (juce::ColourGradient (style.fillTopColour, x, y, style.fillBottomColour, x, y + h, false));
     g.fillRoundedRectangle (bounds, style.cornerRadius);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ui/kit/LruImageCache.h"
+
+#include <tuple>
 
 class ShadowImageCache;
 
@@ -42,3 +44,27 @@ juce::Image renderShadowImage (int width, int height, float cornerRadius, juce::
 
 // The margin around a shadow's rectangle in its image.
 int getShadowPadding (int blurRadius);
+
+// Shadows are never rendered finer than this many pixels per unit: finer contexts scale the image up.
+constexpr float maxShadowRenderScale = 2.0f;
+
+// A glass panel on a context finer than maxShadowRenderScale draws its two shadows as one image at the
+// context's pixel scale, cropped to the panel's pixels (all of them it shows) and composed once from the
+// coarser shadow images; this keys it. Lengths are in hundredths of a unit, the scale in thousandths.
+struct PanelShadowKey
+{
+    int width, height, originX, originY, scaleThousandths, cornerHundredths;
+    juce::uint32 argb1, argb2;
+    int blur1, blur2, spread1, spread2, offsetY1, offsetY2;
+
+    auto tied() const
+    {
+        return std::tie (width, height, originX, originY, scaleThousandths, cornerHundredths, argb1, argb2,
+                         blur1, blur2, spread1, spread2, offsetY1, offsetY2);
+    }
+
+    bool operator<(const PanelShadowKey& other) const { return tied() < other.tied(); }
+};
+
+// The process-wide composed panel shadows.
+LruImageCache<PanelShadowKey>& getSharedPanelShadowCache();

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "ui/kit/LruImageCache.h"
 
-#include <list>
-#include <map>
 #include <tuple>
 
 // Blurred shadow images by (width, height, corner radius in hundredths, blur radius, colour), least
@@ -35,24 +33,15 @@ public:
     // The cached image, rendered on first request.
     juce::Image get (int width, int height, float cornerRadius, juce::Colour colour, int blurRadius);
 
-    bool contains (const Key& key) const { return entries.count (key) != 0; }
-    size_t size() const { return entries.size(); }
-    size_t bytesHeld() const { return totalBytes; }
-    void clear();
+    bool contains (const Key& key) const { return images.contains (key); }
+    size_t size() const { return images.size(); }
+    size_t bytesHeld() const { return images.bytesHeld(); }
+    // How many images were rendered (blurred) since the cache was made; clear() keeps the count.
+    size_t rendersDone() const { return images.rendersDone(); }
+    void clear() { images.clear(); }
 
 private:
-    struct Entry
-    {
-        juce::Image image;
-        size_t bytes;
-        std::list<Key>::iterator recency;
-    };
-
-    void evictBeyondLimits();
-
-    size_t maxEntries, maxBytes, totalBytes = 0;
-    std::map<Key, Entry> entries;
-    std::list<Key> recentFirst;
+    LruImageCache<Key> images;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ShadowImageCache)
 };

@@ -155,10 +155,11 @@ void SimpleVUMeter::paint (juce::Graphics& g)
     gradient.addColour (juce::jlimit (0.0, 1.0, 8.0 / scale), red);
     gradient.addColour (juce::jlimit (0.0, 1.0, 24.0 / scale), white);
 
-    // The bar is the part of the meter's rounded shape below its level: the bottom corners follow the
-    // background's, the top edge is flat.
+    // The bar is a rounded shape of its own, its top corners as round as its bottom ones; the gradient
+    // spans the whole meter, so the colour at a height does not depend on the level.
+    const juce::Rectangle<float> bar (0.0f, h - b, w, b);
     juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (juce::Rectangle<float> (0.0f, h - b, w, b).getSmallestIntegerContainer());
+    g.reduceClipRegion (bar.getSmallestIntegerContainer());
     g.setGradientFill (gradient);
-    g.fillRoundedRectangle (whole, 3.0f);
+    g.fillRoundedRectangle (bar, 3.0f);
 }

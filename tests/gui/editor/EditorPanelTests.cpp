@@ -1,5 +1,6 @@
 // What the editor's buttons do, its panels, the click that closes the info panel, and the flashes.
 
+#include "ChildProcessSupport.h"
 #include "EditorTestSupport.h"
 
 #include "processor/params/ParameterIds.h"
@@ -112,6 +113,50 @@ TEST_F (EditorFixture, InfoButtonsOpenTheirLinksAndToggleTheShortcutSwitch)
     pumpUntil ([&] { return (processor->getKeyboardShortcutSwitch().isEnabled()) != before; }, 500);
     EXPECT_NE (processor->getKeyboardShortcutSwitch().isEnabled(), before);
     EXPECT_NE (EditorAccess::shortcutsButton (*editor).getToggleState(), before);
+}
+
+TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
+{
+    // The editor as a host makes it, with its own opener.
+    closeEditor();
+    editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
+    const auto bin = vornaTest::getTestHome().getChildFile ("no-browser-bin");
+    const auto calls = bin.getChildFile ("calls");
+
+    {
+        // No opener on the PATH at all.
+        bin.createDirectory();
+        const vornaTest::ScopedSearchPath path (bin);
+
+        for (int i = 0; i < 4; ++i)
+            (i % 2 == 0 ? EditorAccess::manualButton (*editor) : EditorAccess::websiteButton (*editor)).triggerClick();
+
+        runMessageLoop (200);
+        EXPECT_EQ (vornaTest::countZombieChildren(), 0);
+    }
+
+    {
+        // An opener that finds no browser and gives up at once.
+        vornaTest::writeScript (bin, "xdg-open", "echo \"$1\" >> '" + calls.getFullPathName() + "'\nexit 3");
+        const vornaTest::ScopedSearchPath path (bin);
+
+        for (int i = 0; i < 4; ++i)
+            (i % 2 == 0 ? EditorAccess::manualButton (*editor) : EditorAccess::websiteButton (*editor)).triggerClick();
+
+        EXPECT_TRUE (pumpUntil ([&] { return juce::StringArray::fromLines (calls.loadFileAsString().trim()).size() == 4; }));
+        // Two addresses, each opened twice, in whatever order the openers got to write.
+        auto opened = juce::StringArray::fromLines (calls.loadFileAsString().trim());
+        opened.sort (false);
+        ASSERT_EQ (opened.size(), 4);
+        EXPECT_TRUE (opened[0].startsWith ("https://")) << opened[0];
+        EXPECT_EQ (opened[0], opened[1]);
+        EXPECT_EQ (opened[2], opened[3]);
+        EXPECT_NE (opened[1], opened[2]);
+        EXPECT_TRUE (pumpUntil ([] { return vornaTest::countZombieChildren() == 0; }, 2000))
+            << vornaTest::countZombieChildren() << " defunct";
+    }
+
+    bin.deleteRecursively();
 }
 
 TEST_F (EditorFixture, SettingsToggleOpensAndClosesTheSettingsPanel)

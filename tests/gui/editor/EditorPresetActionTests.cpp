@@ -170,7 +170,11 @@ TEST_F (PresetActions, SavingOverAnExistingPresetAsksFirst)
 
 TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
 {
-    for (const auto* typed : { "", "   ", "...", "CON", "lpt1", "///", "\"*?" })
+    // 60 emoji pass the 64-character limit, but the file's temporary name would not fit the 255-byte limit.
+    const auto flames = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"), 60);
+
+    for (const juce::String typed : { juce::String(), juce::String ("   "), juce::String ("..."), juce::String ("CON"),
+                                      juce::String ("lpt1"), juce::String ("///"), juce::String ("\"*?"), flames })
     {
         EditorAccess::presetActions (*editor).showSavePresetDialog();
         enterName (typed);
@@ -181,6 +185,14 @@ TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
     }
 
     EXPECT_EQ (store().userDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // The longest name that fits (237 bytes) saves and becomes the current preset.
+    const auto longest = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"), 59) + "a";
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
+    enterName (longest);
+    expectCleanSlot (*processor, *editor, "User/" + longest);
+    EXPECT_TRUE (userFile (longest).existsAsFile());
+    ASSERT_TRUE (waitForDialogs (0));
 }
 
 TEST_F (PresetActions, AFailedSaveIsReported)
@@ -312,5 +324,111 @@ TEST_F (PresetActions, ADeleteThatFailsIsReported)
     EXPECT_EQ (currentTag(), "User/Lead");
 
     store().userDir.setReadOnly (false);
+}
+} // namespace
+
+//==============================================================================
+// "<" and ">" past a preset that cannot be loaded: the slot keeps its tag and sound, and the next step goes
+// on from the preset that was tried.
+namespace
+{
+class PresetArrows : public PresetEditorFixture
+{
+protected:
+    // User/A, User/B and User/C, each with a drive of its own; `broken` is then damaged on disk.
+    void makePresets (const juce::String& broken)
+    {
+        for (const auto* name : { "A", "B", "C" })
+        {
+            parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.1f + 0.2f * (float) (name[0] - 'A'));
+            saveUserPresetFile (name);
+        }
+
+        userFile (broken).replaceWithText ("<VORNAParamsV1><PARAM");
+        EditorAccess::navigator (*editor).refreshPresetList();
+    }
+
+    // One arrow; returns the tag the slot shows afterwards, with " (not loaded)" when the load failed.
+    juce::String arrow (int step)
+    {
+        const auto drive = parameter (ParamIds::vornaDrive).getValue();
+        EditorAccess::navigator (*editor).stepPreset (step);
+
+        if (EditorAccess::dialogCount (*editor) == 0)
+            return currentTag();
+
+        EXPECT_EQ (topTitle(), "Preset not loaded");
+        EXPECT_EQ (parameter (ParamIds::vornaDrive).getValue(), drive) << "the sound stays";
+        EXPECT_EQ (processorTag (EditorAccess::currentSlot (*editor)), currentTag()) << "the slot keeps its tag";
+        answerTopDialog (true);
+        EXPECT_TRUE (waitForDialogs (0));
+        return currentTag() + " (not loaded)";
+    }
+};
+
+TEST_F (PresetArrows, StepOnFromAPresetThatCouldNotBeLoaded)
+{
+    struct Case
+    {
+        const char* broken;
+        const char* start;
+        std::vector<std::pair<int, juce::String>> steps; // arrow, then what the slot shows
+    };
+
+    const auto first = [this] { return EditorAccess::presetList (*editor).front().tag; };
+    makePresets ("B");
+    const auto firstTag = first();
+
+    const Case cases[] = {
+        { "B", "User/A", { { 1, "User/A (not loaded)" }, { 1, "User/C" }, { -1, "User/C (not loaded)" }, { -1, "User/A" } } },
+        { "B", "User/A", { { 1, "User/A (not loaded)" }, { -1, "User/A" }, { 1, "User/A (not loaded)" } } },
+        { "B", "User/C", { { -1, "User/C (not loaded)" }, { -1, "User/A" } } },
+        // Wrap-around at both ends of the list.
+        { "C", "User/B", { { 1, "User/B (not loaded)" }, { 1, firstTag }, { -1, firstTag + " (not loaded)" }, { -1, "User/B" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("broken ") + c.broken + ", from " + c.start);
+        store().userDir.deleteRecursively();
+        store().userDir.createDirectory();
+        makePresets (c.broken);
+        ASSERT_TRUE (EditorAccess::navigator (*editor).loadPresetByTag (c.start));
+
+        for (const auto& [step, shows] : c.steps)
+            EXPECT_EQ (arrow (step), shows) << (step > 0 ? ">" : "<");
+    }
+}
+
+TEST_F (PresetArrows, TheTriedPresetIsForgottenWhenTheSlotChangesOtherwise)
+{
+    makePresets ("B");
+    auto& bank = processor->getSlotBank();
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "a successful load", [this] { EditorAccess::navigator (*editor).loadPresetByTag ("User/A"); } },
+        { "a slot switch and back",
+          [this, &bank] {
+              bank.switchToSlotB();
+              EditorAccess::slots (*editor).showActiveSlot();
+              bank.switchToSlotA();
+              EditorAccess::slots (*editor).showActiveSlot();
+          } },
+        { "a reset of the slot",
+          [this, &bank] {
+              bank.resetSlotToDefaults (0);
+              EditorAccess::slots (*editor).refreshSlotView (0);
+              EditorAccess::navigator (*editor).loadPresetByTag ("User/A");
+          } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (EditorAccess::navigator (*editor).loadPresetByTag ("User/A"));
+        EXPECT_EQ (arrow (1), "User/A (not loaded)");
+        change();
+        EXPECT_EQ (arrow (1), "User/A (not loaded)") << "tried from the slot's own preset again";
+    }
 }
 } // namespace

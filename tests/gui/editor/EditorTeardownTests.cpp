@@ -3,6 +3,9 @@
 
 #include "PresetEditorTestSupport.h"
 
+#include "RescaleTestSupport.h"
+#include "ui/editor/rescale/RescaleEditor.h"
+
 #include <atomic>
 #include <thread>
 
@@ -118,4 +121,178 @@ TEST_F (EditorTeardown, AClosedEditorLetsGoOfTheSharedCalloutLook)
     EXPECT_NE (&openBox->getLookAndFeel(), look.lock().get());
     EXPECT_TRUE (pumpUntil ([&] { return openBox == nullptr; }));
 }
+} // namespace
+
+//==============================================================================
+// The editor as the host has it (the scaling host around the real editor), closed with one call-out, menu
+// or dialog open. Whatever was open must be gone afterwards without ever calling the freed editor (a call
+// would be a use-after-free: the sanitizer build runs these too).
+namespace
+{
+enum class OpenItem
+{
+    presetMenu,
+    stateMenu,
+    dialog,
+    sizeMenu
+};
+
+enum class Closer
+{
+    messageThread,
+    hostThreadHoldingTheLock, // as the Linux VST3 wrapper does while its own message thread runs
+    hostThreadWithoutTheLock
+};
+
+struct TeardownCase
+{
+    OpenItem open;
+    Closer closer;
+};
+
+std::string caseName (const ::testing::TestParamInfo<TeardownCase>& info)
+{
+    static const char* const items[] = { "PresetMenu", "StateMenu", "Dialog", "SizeMenu" };
+    static const char* const closers[] = { "OnTheMessageThread", "OnAHostThreadHoldingTheLock", "OnAHostThreadWithoutTheLock" };
+    return std::string (items[(int) info.param.open]) + closers[(int) info.param.closer];
+}
+
+class EditorTeardownWithSomethingOpen : public PresetEditorFixture, public ::testing::WithParamInterface<TeardownCase>
+{
+protected:
+    void TearDown() override
+    {
+        outer.reset();
+        window.removeFromDesktop();
+        PresetEditorFixture::TearDown();
+    }
+
+    void showHostedEditor()
+    {
+        closeEditor();
+        vornaTest::removeInterfaceSizeFile();
+        outer.reset (dynamic_cast<nolRescale::Editor*> (processor->createEditor()));
+        ASSERT_NE (outer, nullptr);
+        content = dynamic_cast<VornaAudioProcessorEditor*> (outer->getSurface().getContent());
+        ASSERT_NE (content, nullptr);
+        watchedContent = content;
+
+        // The wrapper's window, sized to the editor.
+        window.setBounds (40, 40, outer->getWidth(), outer->getHeight());
+        window.addAndMakeVisible (*outer);
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+        runMessageLoop (100);
+        window.toFront (true);
+        ASSERT_TRUE (pumpUntil ([this] { return outer->isShowing() && outer->getSurface().getRequestedPercent() == 0; }));
+        content->grabKeyboardFocus();
+        runMessageLoop (30);
+    }
+
+    juce::Component* open (OpenItem item)
+    {
+        switch (item)
+        {
+            case OpenItem::presetMenu:
+                EditorAccess::presetMenu (*content).showPresetMenu();
+                return EditorAccess::presetCallout (*content).getComponent();
+
+            case OpenItem::stateMenu:
+                EditorAccess::stateMenu (*content).showStateMenu (0, &EditorAccess::slotAButton (*content));
+                return EditorAccess::stateMenuCallout (*content).getComponent();
+
+            case OpenItem::dialog:
+                EditorAccess::dialogs (*content).showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int) {
+                    if (watchedContent == nullptr)
+                        ++lateAnswers;
+                });
+                return EditorAccess::topDialogHost (*content).getComponent();
+
+            case OpenItem::sizeMenu:
+                outer->getSurface().showSizeMenu();
+                return outer->getSurface().getMenuBox();
+        }
+
+        return nullptr;
+    }
+
+    void close (Closer closer)
+    {
+        if (closer == Closer::messageThread)
+        {
+            window.removeChildComponent (outer.get());
+            outer.reset();
+            return;
+        }
+
+        const bool holdLock = closer == Closer::hostThreadHoldingTheLock;
+
+        if (! holdLock)
+            window.removeChildComponent (outer.get());
+
+        std::atomic<bool> done { false };
+        std::thread host ([&] {
+            std::unique_ptr<juce::MessageManagerLock> lock;
+
+            if (holdLock)
+            {
+                lock = std::make_unique<juce::MessageManagerLock>();
+                window.removeChildComponent (outer.get());
+            }
+
+            outer.reset();
+            done = true;
+        });
+
+        while (! done)
+            runMessageLoop (5);
+
+        host.join();
+    }
+
+    juce::Component window;
+    std::unique_ptr<nolRescale::Editor> outer;
+    VornaAudioProcessorEditor* content = nullptr;
+    juce::Component::SafePointer<juce::Component> watchedContent;
+    std::atomic<int> lateAnswers { 0 };
+};
+
+TEST_P (EditorTeardownWithSomethingOpen, LeavesNothingThatCallsTheClosedEditor)
+{
+    showHostedEditor();
+    auto look = EditorAccess::calloutLookAndFeel (*content);
+    juce::Component::SafePointer<juce::Component> item (open (GetParam().open));
+    ASSERT_NE (item.getComponent(), nullptr);
+    runMessageLoop (60); // fading in
+
+    // A dialog's answer on its way when the editor goes.
+    if (GetParam().open == OpenItem::dialog)
+        item->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    close (GetParam().closer);
+
+    // A call-out that outlives the editor for a moment lets go of the editor's look at once.
+    if (auto* box = dynamic_cast<juce::CallOutBox*> (item.getComponent()))
+        EXPECT_NE (&box->getLookAndFeel(), static_cast<juce::LookAndFeel*> (look.get()));
+
+    EXPECT_TRUE (pumpUntil ([&] { return item == nullptr; }, 1500)) << "what was open is deleted";
+    runMessageLoop (300);
+    EXPECT_EQ (lateAnswers.load(), 0) << "no dialog result reaches the closed editor";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    EveryOpenItemAndThread, EditorTeardownWithSomethingOpen,
+    ::testing::Values (TeardownCase { OpenItem::presetMenu, Closer::messageThread },
+                       TeardownCase { OpenItem::presetMenu, Closer::hostThreadHoldingTheLock },
+                       TeardownCase { OpenItem::presetMenu, Closer::hostThreadWithoutTheLock },
+                       TeardownCase { OpenItem::stateMenu, Closer::messageThread },
+                       TeardownCase { OpenItem::stateMenu, Closer::hostThreadHoldingTheLock },
+                       TeardownCase { OpenItem::stateMenu, Closer::hostThreadWithoutTheLock },
+                       TeardownCase { OpenItem::dialog, Closer::messageThread },
+                       TeardownCase { OpenItem::dialog, Closer::hostThreadHoldingTheLock },
+                       TeardownCase { OpenItem::dialog, Closer::hostThreadWithoutTheLock },
+                       TeardownCase { OpenItem::sizeMenu, Closer::messageThread },
+                       TeardownCase { OpenItem::sizeMenu, Closer::hostThreadHoldingTheLock },
+                       TeardownCase { OpenItem::sizeMenu, Closer::hostThreadWithoutTheLock }),
+    caseName);
 } // namespace

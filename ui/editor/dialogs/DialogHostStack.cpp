@@ -29,7 +29,7 @@ DialogHostStack::DialogHostStack (Wiring w)
 void DialogHostStack::bringTopDialogToFront()
 {
     if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (true);
+        topDialogHost->toFront (! topDialogHost->hasKeyboardFocus (true));
 }
 
 void DialogHostStack::pushDialogHost (std::unique_ptr<juce::Component> host)

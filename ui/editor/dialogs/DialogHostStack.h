@@ -30,7 +30,8 @@ public:
     int getDialogCount() const noexcept { return dialogCount; }
     // The top dialog host while one is open, else null.
     juce::Component* getTopDialog() const noexcept { return dialogCount > 0 ? topDialogHost.getComponent() : nullptr; }
-    // The top dialog back in front, after something else came to the front.
+    // The top dialog back in front, after something else came to the front; a dialog button that has the
+    // keyboard focus keeps it.
     void bringTopDialogToFront();
 
     void pushDialogHost (std::unique_ptr<juce::Component> host);

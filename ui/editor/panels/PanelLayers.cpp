@@ -54,10 +54,9 @@ void PanelLayers::restackLayers()
             box->toFront (true);
 
     if (auto* top = wiring.dialogs.getTopDialog())
-    {
         top->setBounds (w.editor.getLocalBounds());
-        top->toFront (true);
-    }
+
+    wiring.dialogs.bringTopDialogToFront();
 }
 
 void PanelLayers::toggleInfoPanel()

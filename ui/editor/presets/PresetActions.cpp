@@ -191,7 +191,8 @@ void PresetActions::deleteCurrentPreset (int result, const juce::String& confirm
         wiring.dialogs.showConfirmDialog ("Delete Preset", "We couldn't delete this preset. Please try again.", "OK", {}, nullptr);
     };
 
-    if (presetStore == nullptr || confirmedTag.isEmpty())
+    // Without a preset folder no tag resolves; that must not pass for "already gone".
+    if (presetStore == nullptr || confirmedTag.isEmpty() || ! presetStore->isAvailable())
     {
         reportFailure();
         return;

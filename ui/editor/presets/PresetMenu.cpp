@@ -3,6 +3,7 @@
 #include "PresetMenu.h"
 
 #include "PresetTags.h"
+#include "ui/editor/EditorTeardownLock.h"
 #include "processor/presets/ShippedPresetSync.h"
 #include "ui/kit/PresetCalloutContent.h"
 
@@ -49,14 +50,12 @@ void PresetMenu::blockPresetMenuReopen()
 
 void PresetMenu::closeOpenMenus()
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (mm == nullptr)
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
     // A host thread closing the editor holds the message-manager lock: it must close the menu itself, or
     // the box would outlive the editor with the editor still listening to it.
-    if (! mm->isThisTheMessageThread() && ! mm->currentThreadHasLockedMessageManager())
+    if (! EditorTeardownLock::mayTouchComponents())
     {
         if (! wiring.isClosing)
             juce::MessageManager::callAsync ([this, safe = EditorPointer (&wiring.editor)] {

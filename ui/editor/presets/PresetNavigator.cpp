@@ -70,12 +70,13 @@ juce::String PresetNavigator::fallbackPresetTag()
     return defaultTag;
 }
 
-void PresetNavigator::loadPresetByTag (const juce::String& tag)
+bool PresetNavigator::loadPresetByTag (const juce::String& tag)
 {
     if (presetStore == nullptr)
-        return;
+        return false;
 
     wiring.closePresetMenu();
+    wiring.slots.forgetTriedPreset();
 
     auto t = tag.trim();
 
@@ -89,7 +90,7 @@ void PresetNavigator::loadPresetByTag (const juce::String& tag)
     if (! presetStore->loadPresetFile (file))
     {
         wiring.showPresetNotLoaded();
-        return;
+        return false;
     }
 
     wiring.views.restoreBypass (wasBypassed);
@@ -104,6 +105,7 @@ void PresetNavigator::loadPresetByTag (const juce::String& tag)
 
     wiring.slots.rebaselineSlot (slot);
     wiring.slots.updatePresetDisplay();
+    return true;
 }
 
 void PresetNavigator::stepPreset (int step)
@@ -114,20 +116,30 @@ void PresetNavigator::stepPreset (int step)
     if (presetStore == nullptr || presetList.empty())
         return;
 
-    auto key = wiring.slots.getEntry (wiring.slots.getCurrentSlot()).presetTag.trim();
-
-    if (key.isEmpty())
-        key = presetList.front().tag;
-
+    const int currentSlot = wiring.slots.getCurrentSlot();
+    const auto slotTag = wiring.slots.getEntry (currentSlot).presetTag.trim();
+    auto key = slotTag.isNotEmpty() ? slotTag : presetList.front().tag;
     const int n = (int) presetList.size();
-    int i = 0;
 
-    for (int k = 0; k < n; ++k)
-        if (presetList[(size_t) k].tag == key)
-        {
-            i = k;
-            break;
-        }
+    const auto indexOf = [this, n] (const juce::String& tag) {
+        for (int k = 0; k < n; ++k)
+            if (presetList[(size_t) k].tag == tag)
+                return k;
 
-    loadPresetByTag (presetList[(size_t) ((i + n + step) % n)].tag);
+        return -1;
+    };
+
+    int i = indexOf (key);
+
+    // After a preset that could not be loaded the arrows go on from it, so one broken file does not stop them.
+    const auto& tried = wiring.slots.getTriedPreset();
+
+    if (tried.slot == currentSlot && tried.slotTag == slotTag)
+        if (const int triedIndex = indexOf (tried.tag); triedIndex >= 0)
+            i = triedIndex;
+
+    const auto next = presetList[(size_t) ((juce::jmax (0, i) + n + step) % n)].tag;
+
+    if (! loadPresetByTag (next))
+        wiring.slots.setTriedPreset ({ next, slotTag, currentSlot });
 }

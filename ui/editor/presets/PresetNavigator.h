@@ -34,7 +34,8 @@ public:
     const std::vector<PresetListEntry>& getBuiltPresetList();
     void refreshPresetList();
     juce::String fallbackPresetTag();
-    void loadPresetByTag (const juce::String& tag);
+    // Whether the preset loaded.
+    bool loadPresetByTag (const juce::String& tag);
     void stepPreset (int step);
 
 private:

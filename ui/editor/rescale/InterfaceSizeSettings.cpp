@@ -91,10 +91,13 @@ juce::PropertiesFile::Options InterfaceSizeSettings::getOptions() const
 juce::File InterfaceSizeSettings::getFile() const
 {
     // The framework's default location differs per platform from the folder the presets live in.
+    const auto appData = nolSig::platform::getUserApplicationDataDirectory();
+
+    if (! appData.has_value())
+        return {};
+
     const auto options = getOptions();
-    return nolSig::platform::getUserApplicationDataDirectory()
-        .getChildFile (options.folderName)
-        .getChildFile (options.applicationName + "." + options.filenameSuffix);
+    return appData->getChildFile (options.folderName).getChildFile (options.applicationName + "." + options.filenameSuffix);
 }
 
 int InterfaceSizeSettings::readPercent() const
@@ -111,6 +114,9 @@ int InterfaceSizeSettings::readPercent() const
 bool InterfaceSizeSettings::writePercent (int percent) const
 {
     const auto file = getFile();
+
+    if (file == juce::File())
+        return false;
 
     if (file.exists() && ! isSafeToLoad (file))
     {

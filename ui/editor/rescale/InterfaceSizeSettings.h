@@ -12,6 +12,8 @@ public:
     explicit InterfaceSizeSettings (juce::String settingsName);
 
     juce::PropertiesFile::Options getOptions() const;
+
+    // Unset when there is no usable application-data folder: then the size reads as the default and is not saved.
     juce::File getFile() const;
 
     // The saved size; the default size when the file is missing, damaged or holds anything but a table size.

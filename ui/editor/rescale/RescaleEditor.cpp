@@ -18,7 +18,11 @@ Editor::Editor (juce::AudioProcessor& p, std::unique_ptr<nolAaxAutomation::Edito
     startTimer (hostContextIntervalMs);
 }
 
-Editor::~Editor() { stopTimer(); }
+Editor::~Editor()
+{
+    lockForTeardown();
+    stopTimer();
+}
 
 void Editor::resized() { surface.setBounds (getLocalBounds()); }
 

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "RescaleSurface.h"
+#include "ui/editor/EditorTeardownLock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace nolRescale
 {
 // The editor the host sees: a thin frame around the scaling surface, which owns the real editor. The host
-// sizes only this frame; the real editor keeps its design size under a transform.
-class Editor final : public juce::AudioProcessorEditor, private juce::Timer
+// sizes only this frame; the real editor keeps its design size under a transform. A host may delete it on a
+// thread of its own: the size menu, the real editor and the frame then go under the message-manager lock.
+class Editor final : private EditorTeardownLock, public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
     Editor (juce::AudioProcessor& processor, std::unique_ptr<nolAaxAutomation::Editor> content,

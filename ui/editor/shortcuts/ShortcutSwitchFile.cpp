@@ -19,9 +19,12 @@ int stateFor (bool enabled) noexcept
 juce::File getShortcutsSettingsFile (const juce::String& productName)
 {
     // Beside the interface-size settings; the framework's own default location differs per platform.
-    return nolSig::platform::getUserApplicationDataDirectory()
-        .getChildFile ("nolSig")
-        .getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
+    const auto appData = nolSig::platform::getUserApplicationDataDirectory();
+
+    if (! appData.has_value())
+        return {};
+
+    return appData->getChildFile ("nolSig").getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
 }
 
 std::optional<bool> parseShortcutsSwitch (const void* data, size_t size)
@@ -68,7 +71,7 @@ bool writeShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFil
         return false;
 
     const char bytes[] = { enabled ? '1' : '0', '\n' };
-    const auto result = nolSig::presets::writeViaTemporaryFile (switchFile, 0, [&] (juce::OutputStream& out) {
+    const auto result = nolSig::presets::writeViaTemporaryFile (switchFile, [&] (juce::OutputStream& out) {
         out.write (bytes, sizeof (bytes));
     });
 

@@ -12,7 +12,8 @@
 // a project's own value from overriding it.
 namespace nolUiShortcuts
 {
-// "<app-data>/nolSig/Rescale-<product>-Shortcuts.pref".
+// "<app-data>/nolSig/Rescale-<product>-Shortcuts.pref"; unset when there is no usable application-data folder,
+// which no read or write accepts.
 juce::File getShortcutsSettingsFile (const juce::String& productName);
 
 // The switch value held by the file's bytes; nothing unless they are exactly "0\n" or "1\n".

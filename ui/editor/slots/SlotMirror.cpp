@@ -171,6 +171,10 @@ void SlotMirror::refreshSlotView (int slot)
     if (slot != 0 && slot != 1)
         return;
 
+    // The slot's sound and tag came from elsewhere (copy, paste, reset): the arrows start from its tag again.
+    if (slot == triedPreset.slot)
+        triedPreset = {};
+
     if (! mirrorSlotBaseline (slot))
     {
         refreshSlotPresetTag (slot);
@@ -200,6 +204,7 @@ void SlotMirror::showActiveSlot()
 {
     // The processor may refuse a switch; the buttons show the slot that is active.
     currentSlot = audioProcessor.getSlotBank().getActiveSlot();
+    triedPreset = {};
     slotAButton.setActive (currentSlot == 0);
     slotBButton.setActive (currentSlot == 1);
 
@@ -211,7 +216,11 @@ void SlotMirror::showActiveSlot()
 void SlotMirror::followProcessor()
 {
     // A restored project or another editor may have switched the active slot.
+    const int previousSlot = currentSlot;
     currentSlot = audioProcessor.getSlotBank().isStateA() ? 0 : 1;
+
+    if (currentSlot != previousSlot)
+        triedPreset = {};
     slotAButton.setActive (currentSlot == 0);
     slotBButton.setActive (currentSlot == 1);
 

@@ -23,6 +23,14 @@ public:
         bool hasBaseline = false;
     };
 
+    // A preset that "<" or ">" could not load: the arrows go on from it while the slot and its tag are
+    // still those it was tried from.
+    struct TriedPreset
+    {
+        juce::String tag, slotTag;
+        int slot = -1;
+    };
+
     SlotMirror (VornaAudioProcessor&, juce::Component& editor, BarButton& presetDisplay, BarButton& slotAButton,
                 BarButton& slotBButton);
 
@@ -53,6 +61,10 @@ public:
     void followDirtyFlag();
     void updatePresetDisplay();
 
+    const TriedPreset& getTriedPreset() const noexcept { return triedPreset; }
+    void setTriedPreset (TriedPreset tried) { triedPreset = std::move (tried); }
+    void forgetTriedPreset() { triedPreset = {}; }
+
 private:
     friend struct VornaAudioProcessorEditorTestAccess;
 
@@ -64,6 +76,7 @@ private:
 
     int currentSlot = 0;
     std::array<Entry, 2> slotMirror;
+    TriedPreset triedPreset;
     std::array<juce::RangedAudioParameter*, numSlotParameters> slotParameters {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotMirror)

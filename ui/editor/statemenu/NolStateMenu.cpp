@@ -27,6 +27,30 @@ NolStateMenu::~NolStateMenu()
             parent->setLookAndFeel (nullptr);
 }
 
+void NolStateMenu::paint (juce::Graphics& g)
+{
+    // Under a 75 % or 150 % interface the rows' shared edges can fall between device pixels; each row's
+    // smoothed edge then only half covers that pixel line and a faint seam of whatever lies behind shows.
+    // A strip in the rows' colour under every shared edge closes it (kept in from the sides, where the
+    // rows' outer edges are smoothed).
+    constexpr float sideInset = 1.5f, reach = 1.0f;
+    const BarButton* items[] = { &copyToOtherItem, &copyStateItem, &pasteStateItem, &resetItem };
+    const auto width = (float) getWidth() - 2.0f * sideInset;
+
+    for (size_t i = 1; i < std::size (items); ++i)
+    {
+        const auto& above = *items[i - 1];
+        const auto& below = *items[i];
+
+        if (above.getHeight() <= 0 || below.getHeight() <= 0 || width <= 0.0f)
+            continue;
+
+        // One strip across the edge: two meeting there would leave the same half-covered line.
+        g.setColour (above.getFillColour().interpolatedWith (below.getFillColour(), 0.5f));
+        g.fillRect (sideInset, (float) below.getY() - reach, width, 2.0f * reach);
+    }
+}
+
 void NolStateMenu::resized()
 {
     int y = 0;

@@ -17,7 +17,7 @@ public:
                   Callback pasteState, Callback reset, Callback itemChosen);
     ~NolStateMenu() override;
 
-    void paint (juce::Graphics&) override {}
+    void paint (juce::Graphics&) override;
     void resized() override;
 
     // Keeps the look-and-feel of the call-out box that shows the menu alive as long as the box has the menu,

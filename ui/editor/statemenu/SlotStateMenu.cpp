@@ -4,6 +4,7 @@
 #include "SlotStateMenu.h"
 
 #include "StateMenuCallout.h"
+#include "ui/editor/EditorTeardownLock.h"
 #include "ui/editor/clipboard/StateClipboard.h"
 
 namespace
@@ -84,7 +85,9 @@ void SlotStateMenu::closeStateMenu()
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // As for the preset menu: a host thread that closes the editor holds the lock and closes the box itself,
+    // or the box would outlive the editor with the editor still listening to it.
+    if (! EditorTeardownLock::mayTouchComponents())
     {
         if (! wiring.isClosing)
             juce::MessageManager::callAsync ([this, safe = EditorPointer (&wiring.editor)] {

@@ -1,0 +1,274 @@
+#include "processor/platform/FileEntries.h"
+
+#include "processor/state/Utf8Text.h"
+
+#include <cstring>
+
+#if ! JUCE_WINDOWS
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace nolSig::platform
+{
+namespace
+{
+bool isTextPath (const char* bytes)
+{
+    return bytes != nullptr && text::isValidUtf8 (bytes, std::strlen (bytes));
+}
+
+#if ! JUCE_WINDOWS
+EntryKind kindOf (mode_t mode)
+{
+    if (S_ISREG (mode))
+        return EntryKind::regularFile;
+
+    if (S_ISDIR (mode))
+        return EntryKind::directory;
+
+    if (S_ISLNK (mode))
+        return EntryKind::symbolicLink;
+
+    return EntryKind::other;
+}
+
+EntryKind statKind (const juce::File& path, bool followLinks)
+{
+    if (path.getFullPathName().isEmpty())
+        return EntryKind::missing;
+
+    struct stat info
+    {
+    };
+    const auto* name = path.getFullPathName().toRawUTF8();
+
+    if ((followLinks ? ::stat (name, &info) : ::lstat (name, &info)) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? EntryKind::missing : EntryKind::other;
+
+    return kindOf (info.st_mode);
+}
+#endif
+} // namespace
+
+#if ! JUCE_WINDOWS
+EntryKind getEntryKind (const juce::File& path)
+{
+    return statKind (path, false);
+}
+
+EntryKind getTargetKind (const juce::File& path) { return statKind (path, true); }
+
+bool getEntryIdentity (const juce::File& path, EntryIdentity& identity)
+{
+    struct stat info
+    {
+    };
+
+    if (path.getFullPathName().isEmpty() || ::stat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+
+    identity = { (std::uint64_t) info.st_dev, (std::uint64_t) info.st_ino };
+    return true;
+}
+
+juce::File getRealPath (const juce::File& path)
+{
+    if (path.getFullPathName().isEmpty())
+        return {};
+
+    char resolved[PATH_MAX] {};
+
+    if (::realpath (path.getFullPathName().toRawUTF8(), resolved) == nullptr || ! isTextPath (resolved))
+        return {};
+
+    return juce::File (juce::String::fromUTF8 (resolved));
+}
+
+bool forEachFolderEntry (const juce::File& folder, const std::function<bool (const juce::String&, EntryKind)>& visit)
+{
+    auto* dir = folder.getFullPathName().isEmpty() ? nullptr : ::opendir (folder.getFullPathName().toRawUTF8());
+
+    if (dir == nullptr)
+        return false;
+
+    const int dirFd = ::dirfd (dir);
+
+    while (const auto* entry = ::readdir (dir))
+    {
+        const char* name = entry->d_name;
+
+        if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0 || ! isTextPath (name))
+            continue;
+
+        EntryKind kind = EntryKind::other;
+
+        switch (entry->d_type)
+        {
+            case DT_REG:
+                kind = EntryKind::regularFile;
+                break;
+            case DT_DIR:
+                kind = EntryKind::directory;
+                break;
+            case DT_LNK:
+                kind = EntryKind::symbolicLink;
+                break;
+            case DT_UNKNOWN:
+            {
+                // Some file systems don't fill in the type.
+                struct stat info
+                {
+                };
+
+                if (::fstatat (dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+                    kind = kindOf (info.st_mode);
+
+                break;
+            }
+            default:
+                break;
+        }
+
+        if (! visit (juce::String::fromUTF8 (name), kind))
+            break;
+    }
+
+    ::closedir (dir);
+    return true;
+}
+
+juce::Time getEntryModificationTime (const juce::File& path)
+{
+    struct stat info
+    {
+    };
+
+    if (path.getFullPathName().isEmpty() || ::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+
+    return juce::Time ((juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000);
+}
+
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size)
+{
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return NewFileResult::notCreated;
+
+    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+
+    if (fd < 0)
+        return NewFileResult::notCreated;
+
+    const auto* bytes = static_cast<const char*> (data);
+    size_t written = 0;
+    bool ok = true;
+
+    while (ok && written < size)
+    {
+        const auto n = ::write (fd, bytes + written, size - written);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        ok = n > 0;
+        written += ok ? (size_t) n : 0;
+    }
+
+    ok = ok && ::fsync (fd) == 0;
+    ok = ::close (fd) == 0 && ok;
+
+    if (ok)
+        return NewFileResult::written;
+
+    ::unlink (path.toRawUTF8());
+    return NewFileResult::notWritten;
+}
+
+bool renameReplacing (const juce::File& from, const juce::File& to)
+{
+    return from.getFullPathName().isNotEmpty() && to.getFullPathName().isNotEmpty() && ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+bool removeRegularFile (const juce::File& file)
+{
+    // unlink never follows a link; the check keeps it to regular files.
+    return getEntryKind (file) == EntryKind::regularFile && ::unlink (file.getFullPathName().toRawUTF8()) == 0;
+}
+#else
+// Windows: no symbolic links are expected below the preset folders; the framework's calls suffice.
+EntryKind getEntryKind (const juce::File& path) { return getTargetKind (path); }
+
+EntryKind getTargetKind (const juce::File& path)
+{
+    if (path.getFullPathName().isEmpty() || ! path.exists())
+        return EntryKind::missing;
+
+    return path.isDirectory() ? EntryKind::directory : EntryKind::regularFile;
+}
+
+bool getEntryIdentity (const juce::File& path, EntryIdentity& identity)
+{
+    if (! path.exists())
+        return false;
+
+    identity = { 0, (std::uint64_t) path.getFullPathName().toLowerCase().hashCode64() };
+    return true;
+}
+
+juce::File getRealPath (const juce::File& path) { return path.exists() ? path.getLinkedTarget() : juce::File(); }
+
+bool forEachFolderEntry (const juce::File& folder, const std::function<bool (const juce::String&, EntryKind)>& visit)
+{
+    if (! folder.isDirectory())
+        return false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        if (! visit (entry.getFile().getFileName(), entry.isDirectory() ? EntryKind::directory : EntryKind::regularFile))
+            break;
+
+    return true;
+}
+
+juce::Time getEntryModificationTime (const juce::File& path) { return path.getLastModificationTime(); }
+
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size)
+{
+    if (file.getFullPathName().isEmpty() || file.exists())
+        return NewFileResult::notCreated;
+
+    juce::FileOutputStream out (file);
+
+    if (! out.openedOk())
+        return NewFileResult::notCreated;
+
+    out.write (data, size);
+    out.flush();
+
+    if (out.getStatus().wasOk())
+        return NewFileResult::written;
+
+    file.deleteFile();
+    return NewFileResult::notWritten;
+}
+
+bool renameReplacing (const juce::File& from, const juce::File& to) { return from.replaceFileIn (to); }
+
+bool removeRegularFile (const juce::File& file) { return file.existsAsFile() && file.deleteFile(); }
+#endif
+
+bool isRealPathInside (const juce::File& inner, const juce::File& folder)
+{
+    const auto realInner = getRealPath (inner);
+    const auto realFolder = getRealPath (folder);
+
+    return realInner != juce::File() && realFolder != juce::File() && (realInner == realFolder || realInner.isAChildOf (realFolder));
+}
+} // namespace nolSig::platform

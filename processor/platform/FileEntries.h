@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+
+// Folder entries as the file system holds them, without following a symbolic link at the end of a path: what
+// the preset folders need to stay inside their own tree when users put links, folders or devices into them.
+namespace nolSig::platform
+{
+enum class EntryKind
+{
+    missing,
+    regularFile,
+    directory,
+    symbolicLink,
+    other // a device, FIFO or socket, or an entry that can't be examined
+};
+
+// What the path itself is; a symbolic link is reported as one, never as what it points to.
+EntryKind getEntryKind (const juce::File& path);
+
+// What the path leads to, links followed (a dangling link is missing).
+EntryKind getTargetKind (const juce::File& path);
+
+// A folder's identity on disk (device and inode), links followed; the same folder reached by two paths has one.
+struct EntryIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator<(const EntryIdentity& other) const noexcept
+    {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
+};
+
+bool getEntryIdentity (const juce::File& path, EntryIdentity& identity);
+
+// The path with every symbolic link resolved; unset when it can't be resolved or is not UTF-8.
+juce::File getRealPath (const juce::File& path);
+
+// True when inner is folder itself or lies below it; both are compared as real paths.
+bool isRealPathInside (const juce::File& inner, const juce::File& folder);
+
+// Calls visit for each entry of the folder except "." and "..", with its kind as getEntryKind gives it, until
+// visit returns false. Names that are not UTF-8 are left out (the framework's path functions can't handle
+// them). False when the folder can't be read.
+bool forEachFolderEntry (const juce::File& folder, const std::function<bool (const juce::String& name, EntryKind kind)>& visit);
+
+// The modification time of the entry itself (a link's own time, not its target's).
+juce::Time getEntryModificationTime (const juce::File& path);
+
+enum class NewFileResult
+{
+    written,
+    notCreated, // exists already, or the folder refuses it
+    notWritten  // created but not completely written; removed again
+};
+
+// Creates a new file (never an existing one, never through a symbolic link) holding exactly the given bytes,
+// flushed to the disk.
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size);
+
+// Renames from over to in one step, without retrying; a link at to is replaced, not followed.
+bool renameReplacing (const juce::File& from, const juce::File& to);
+
+// Removes a regular file; anything else (a folder, a link, a device) is left alone and gives false.
+bool removeRegularFile (const juce::File& file);
+} // namespace nolSig::platform

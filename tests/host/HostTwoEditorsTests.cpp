@@ -1,0 +1,142 @@
+// Two VORNA instances with their editors open side by side in one host process, as on two tracks of a DAW.
+// The host hands every view the same run loop (JUCE's VST3 hosting shares one per process, as real hosts do),
+// so the module's event handling must keep serving the editors that stay open while others close.
+
+#include "HostedEditorWindow.h"
+#include "PluginHost.h"
+#include "TestSupport.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+constexpr int numInstances = 2;
+
+// Where each editor's window sits on the 1920 x 1200 virtual screen: side by side, not overlapping.
+juce::Point<int> windowPosition (int index)
+{
+    return { 20 + index * 600, 20 };
+}
+
+// The share of pixels that differ between two grabs of one size.
+double differingShare (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return 1.0;
+
+    int differing = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                ++differing;
+
+    return (double) differing / (double) (a.getWidth() * a.getHeight());
+}
+
+class TwoHostedEditors : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        vornaHost::xscreen::ignoreXErrors();
+
+        for (auto& p : plugins)
+        {
+            juce::String error;
+            p = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, 512, error);
+            ASSERT_NE (p.instance, nullptr) << error;
+        }
+    }
+
+    void TearDown() override
+    {
+        for (auto& w : windows)
+            w.reset();
+
+        for (auto& p : plugins)
+            p.instance.reset();
+    }
+
+    void open (int index)
+    {
+        windows[(size_t) index] =
+            std::make_unique<vornaHost::HostedEditorWindow> (*plugins[(size_t) index].instance, windowPosition (index));
+        ASSERT_TRUE (windows[(size_t) index]->waitForEditorSize (512, 528));
+    }
+
+    void close (int index)
+    {
+        windows[(size_t) index].reset();
+        vornaHost::pumpMessages (300);
+    }
+
+    // Whether the editor still answers as a musician sees it: a click on its footswitch switches Bypass on
+    // and dims the pedal on screen; the host's automation switching Bypass off again lifts the dim.
+    ::testing::AssertionResult answers (int index)
+    {
+        auto& window = *windows[(size_t) index];
+        auto* bypass = plugins[(size_t) index].instance->getBypassParameter();
+
+        if (bypass == nullptr || bypass->getValue() > 0.5f)
+            return ::testing::AssertionFailure() << "editor " << index << ": Bypass is not off to start with";
+
+        vornaHost::pumpMessages (300);
+        const auto origin = window.getEditorScreenBounds().getPosition();
+        const auto pedal = juce::Rectangle<int> (20, 80, 470, 320) + origin;
+        const auto footswitch = juce::Point<int> (264, 440) + origin;
+        const auto undimmed = vornaHost::xscreen::grab (pedal);
+
+        if (! vornaHost::xscreen::click (footswitch))
+            return ::testing::AssertionFailure() << "no click could be sent";
+
+        if (! vornaTest::runMessageLoopUntil ([&] { return bypass->getValue() > 0.5f; }, 3000))
+            return ::testing::AssertionFailure() << "editor " << index << ": the click on the footswitch did nothing";
+
+        if (! vornaTest::runMessageLoopUntil (
+                [&] { return differingShare (undimmed, vornaHost::xscreen::grab (pedal)) > 0.5; }, 3000))
+            return ::testing::AssertionFailure() << "editor " << index << ": Bypass is on but the pedal did not dim";
+
+        bypass->setValueNotifyingHost (0.0f);
+
+        if (! vornaTest::runMessageLoopUntil (
+                [&] { return differingShare (undimmed, vornaHost::xscreen::grab (pedal)) < 0.02; }, 3000))
+            return ::testing::AssertionFailure() << "editor " << index << ": the host switched Bypass off but the dim stays";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    std::array<vornaHost::LoadedPlugin, numInstances> plugins;
+    std::array<std::unique_ptr<vornaHost::HostedEditorWindow>, numInstances> windows;
+};
+} // namespace
+
+TEST_P (TwoHostedEditors, ClosingOneLeavesTheOtherAnsweringAndReopeningBringsBothBack)
+{
+    const int first = GetParam(), second = 1 - first;
+    open (0);
+    open (1);
+    ASSERT_TRUE (answers (0));
+    ASSERT_TRUE (answers (1));
+
+    close (first);
+    EXPECT_TRUE (answers (second)) << "after closing editor " << first;
+
+    open (first);
+    EXPECT_TRUE (answers (first)) << "reopened";
+    EXPECT_TRUE (answers (second));
+
+    close (second);
+    EXPECT_TRUE (answers (first)) << "after closing editor " << second;
+
+    close (first);
+    open (second);
+    EXPECT_TRUE (answers (second)) << "opened again after both were closed";
+}
+
+INSTANTIATE_TEST_SUITE_P (EitherClosesFirst, TwoHostedEditors, ::testing::Values (0, 1),
+                          [] (const auto& info) { return info.param == 0 ? "FirstClosesFirst" : "SecondClosesFirst"; });

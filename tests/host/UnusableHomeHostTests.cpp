@@ -1,0 +1,73 @@
+// The built VST3 under a home folder whose path is not UTF-8: it loads, plays and shows its editor, and a
+// preset action fails safely, with nothing created below that home.
+
+#include "HostedEditorWindow.h"
+#include "PluginHost.h"
+#include "ScopedLatin1Home.h"
+#include "TestSupport.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The design point (x, y) of the editor shown at 100 %, on the screen.
+juce::Point<int> designPoint (const vornaHost::HostedEditorWindow& w, int x, int y)
+{
+    return w.getEditorScreenBounds().getPosition() + juce::Point<int> (x, y);
+}
+} // namespace
+
+TEST (UnusableHomeHost, LoadsPlaysOpensItsEditorAndSurvivesPresetActions)
+{
+    vornaHost::xscreen::ignoreXErrors();
+    const auto bundle = vornaHost::findVornaBundle(); // before HOME changes: it may be found below it
+
+    vornaTest::ScopedLatin1Home home;
+    ASSERT_TRUE (home.wasCreated());
+
+    {
+        juce::String error;
+        auto loaded = vornaHost::loadPlugin (bundle, 48000.0, 512, error);
+        ASSERT_NE (loaded.instance, nullptr) << error;
+        auto& plugin = *loaded.instance;
+
+        plugin.setPlayConfigDetails (2, 2, 48000.0, 512);
+        plugin.prepareToPlay (48000.0, 512);
+        auto signal = vornaHost::makeTestSignal (2, 48000.0, 0.5);
+        vornaHost::processInBlocks (plugin, signal, 512);
+        const auto stats = vornaHost::measure (signal);
+        EXPECT_TRUE (stats.allFinite);
+        EXPECT_GT (stats.rms, 1.0e-3);
+
+        {
+            vornaHost::HostedEditorWindow window (plugin, { 20, 20 });
+            ASSERT_NE (window.getEditor(), nullptr);
+            EXPECT_TRUE (window.waitForEditorSize (512, 528)) << "no settings file: 100 %";
+            vornaHost::pumpMessages (300);
+
+            // ">" and "<" beside the preset display; each fails to load and says so in a dialog, which Escape
+            // dismisses.
+            for (const auto x : { 361, 151 })
+            {
+                ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, x, 32)));
+                vornaHost::pumpMessages (400);
+                ASSERT_TRUE (vornaHost::xscreen::pressKeys ({ "Escape" }));
+                vornaHost::pumpMessages (400);
+            }
+
+            // The preset display opens the menu (with its warning); its first row is the default preset.
+            ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 256, 32)));
+            vornaHost::pumpMessages (500);
+            ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 256, 59 + 28 + 14)));
+            vornaHost::pumpMessages (500);
+        }
+
+        juce::AudioBuffer<float> after (vornaHost::makeTestSignal (2, 48000.0, 0.1));
+        vornaHost::processInBlocks (plugin, after, 512);
+        EXPECT_TRUE (vornaHost::measure (after).allFinite);
+        plugin.releaseResources();
+    }
+
+    EXPECT_EQ (home.contents(), std::vector<std::string>()) << "nothing is created below the home folder";
+}
