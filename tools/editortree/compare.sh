@@ -2,10 +2,12 @@
 # Proves that a change left what the editor shows as it was: builds a reference commit and this worktree,
 # and compares the editor's component tree (vorna_editortree, at rest and with its panels, menus and
 # dialogs open), the editor's pictures (editorshot: every size, panels, the preset menu and dialogs) and
-# the gallery's sheets, the pictures by a SHA-256 of their decoded pixels. Each build is recorded twice:
-# editorshot grabs the screen while fades and hovers may still be moving, so a few of its pictures differ
-# between two runs of one build. A picture counts as identical when a run of the worktree and a run of the
-# reference agree; pictures that differ between runs of one build are listed as unstable.
+# the gallery's sheets, the pictures by a SHA-256 of their decoded pixels. One editorshot, the worktree's,
+# photographs both builds' VST3 (it loads the plug-in through the test host and grabs the screen once the
+# editor is at rest); the tree tool constructs the editor in its own process, so it is built from one source
+# against each tree (it drives the editor only through the window). Each build is recorded twice; a
+# picture counts as identical when a run of the worktree and a run of the reference agree, and pictures
+# that differ between runs of one build are listed as unstable.
 # Usage: tools/editortree/compare.sh [reference-commit (default: main)]
 # Exit status 0: identical; 1: a difference (printed).
 set -euo pipefail
@@ -25,11 +27,12 @@ fi
 
 echo "building the worktree in build and $sha in $work/build ..."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build -j"$jobs" --target vorna_editortree editorshot vorna_gallery > /dev/null
+cmake --build build -j"$jobs" --target vorna_editortree editorshot vorna_gallery VORNA_VST3 > /dev/null
 cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$work/build" -j"$jobs" --target vorna_editortree_ref editorshot vorna_gallery > /dev/null
+cmake --build "$work/build" -j"$jobs" --target vorna_editortree_ref vorna_gallery VORNA_VST3 > /dev/null
 
 pixels_tool="$PWD/build/tools/editortree/vorna_editortree"
+editorshot="$PWD/build/tools/editorshot/editorshot"
 on_display() { xvfb-run -a -s "-screen 0 1920x1200x24" "$@"; }
 
 # record <build folder> <tree tool> <output folder>: the tree, the pictures and their pixel hashes.
@@ -39,7 +42,7 @@ record()
     rm -rf "$out"
     mkdir -p "$out/editor" "$out/gallery"
     on_display "$tree" > "$out/tree.txt"
-    on_display "$build/tools/editorshot/editorshot" --out "$out/editor" \
+    on_display "$editorshot" --out "$out/editor" \
         --plugin "$build/VORNA_artefacts/Release/VST3/VORNA.vst3" > /dev/null
     "$build/tools/gallery/vorna_gallery" "$out/gallery" > /dev/null
     (cd "$out" && find editor gallery -name '*.png' | LC_ALL=C sort | while read -r png; do
