@@ -8,6 +8,7 @@
 #include "processor/platform/BrowserLauncher.h"
 #include "ui/editor/automation/AutomationTags.h"
 #include "ui/editor/bindings/ControlBindings.h"
+#include "ui/editor/panels/PanelContents.h"
 #include "ui/editor/shortcuts/ShortcutSwitchButton.h"
 #include "ui/editor/shortcuts/ShortcutSwitchFile.h"
 #include "ui/kit/Fonts.h"
@@ -72,6 +73,8 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
                     slotMirror, panelLayers, calloutLookAndFeel, [this] { stateMenu.closeStateMenu(); }, isClosing })
     , stateMenu ({ audioProcessor, *this, *this, slotAButton, slotBButton, slotMirror, panelLayers, dialogStack,
                    presetMenu, calloutLookAndFeel, isClosing })
+    , shortcutCommands ({ audioProcessor, settingsToggleButton, prevPresetButton, nextPresetButton, slotMirror,
+                          panelLayers, presetMenu, dialogStack, isClosing, [this] (juce::Button* b) { buttonClicked (b); } })
 {
     openLink = [] (const juce::URL& url) { nolSig::platform::openInDefaultBrowser (url.toString (true)); };
     calloutLookAndFeel = getSharedCalloutLookAndFeel();
@@ -119,9 +122,17 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     setUpGainSliders();
     setUpPedalSwitches();
     setUpPanels();
-    setUpInfoButtons();
-    setUpSettingsPanel();
-    setUpSaturationPanel();
+    nolPanelContents::setUpInfoButtons (audioProcessor, *this, infoPanel, { &manualButton, &websiteButton, &shortcutsButton });
+    nolPanelContents::setUpSettingsPanel (
+        audioProcessor.getParameterState(), *this,
+        { settingsPanel, channelModeButton, limiterModeButton, phaseButton, filterPlacementButton, delayBox, hpfKnob,
+          mixKnob, lpfKnob, hpfOverlay, mixOverlay, lpfOverlay },
+        { channelModeAttachment, phaseAttachment, filterPlacementAttachment, hpfAttachment, mixAttachment, lpfAttachment });
+    nolPanelContents::setUpSaturationPanel (
+        audioProcessor, { saturationPanel, biteSaturationSlider, driveSaturationSlider, biteSaturationLabel, driveSaturationLabel },
+        { defaultBiteSaturation, defaultDriveSaturation });
+    nolControlBindings::bindSmallKnobDrags ({ { &hpfKnob, &hpfOverlay }, { &mixKnob, &mixOverlay }, { &lpfKnob, &lpfOverlay } });
+    nolPanelContents::setUpVersionLabel (settingsPanel, versionLabel, juce::String (productName) + " v" + productVersion);
     setUpTopBar();
     setUpOverlays();
     slotMirror.setUp();
@@ -268,15 +279,6 @@ void VornaAudioProcessorEditor::styleMainKnob (InteractiveSlider& knob)
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
 }
 
-void VornaAudioProcessorEditor::stylePanelButton (BarButton& button, juce::Component& panel)
-{
-    panel.addAndMakeVisible (button);
-    button.addListener (this);
-    button.drawOutline = false;
-    button.lightText = false;
-    button.filledStyle = true;
-}
-
 void VornaAudioProcessorEditor::styleTopBarButton (BarButton& button)
 {
     addAndMakeVisible (button);
@@ -372,83 +374,6 @@ void VornaAudioProcessorEditor::setUpPanels()
     hitboxLookAndFeel = std::make_unique<NolSigHitboxLNF>();
     logoHitbox.setLookAndFeel (hitboxLookAndFeel.get());
     logoHitbox.onClick = [this] { panelLayers.toggleInfoPanel(); };
-}
-
-void VornaAudioProcessorEditor::setUpInfoButtons()
-{
-    for (auto* button : { &manualButton, &websiteButton, &shortcutsButton })
-    {
-        stylePanelButton (*button, infoPanel);
-        button->accentHover = true;
-        button->setPanelStyle (true);
-    }
-
-    shortcutsButton.getProperties().set ("role", "shortcut");
-    shortcutsButton.setButtonText ("SHORTCUTS");
-    nolUiShortcuts::updateShortcutsButton (audioProcessor, shortcutsButton);
-}
-
-void VornaAudioProcessorEditor::setUpSettingsPanel()
-{
-    auto& state = audioProcessor.getParameterState();
-
-    stylePanelButton (channelModeButton, settingsPanel);
-    channelModeButton.justification = juce::Justification::centred;
-    channelModeButton.cornerRadius = 12.0f;
-    channelModeButton.setRoundedCorners (true, true, true, true);
-    channelModeButton.setHoverHighlightEnabled (false);
-    channelModeButton.setClickingTogglesState (true);
-    channelModeAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::channelMode, channelModeButton);
-
-    stylePanelButton (limiterModeButton, settingsPanel);
-    limiterModeButton.setPanelStyle (true);
-    limiterModeButton.getProperties().set ("role", "limiter");
-
-    stylePanelButton (phaseButton, settingsPanel);
-    phaseButton.setClickingTogglesState (true);
-    phaseButton.setPanelStyle (true);
-    phaseAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::wetPolarity, phaseButton);
-
-    settingsPanel.addAndMakeVisible (delayBox);
-    nolControlBindings::bindDelayBox (state, delayBox);
-
-    stylePanelButton (filterPlacementButton, settingsPanel);
-    filterPlacementButton.setClickingTogglesState (true);
-    filterPlacementButton.setPanelStyle (true);
-    filterPlacementAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::filterButton, filterPlacementButton);
-
-    using nolControlBindings::bindSmallKnob;
-    hpfAttachment = bindSmallKnob (state, settingsPanel, hpfKnob, hpfOverlay, ParamIds::hpfHz, "hpf", 0);
-    mixAttachment = bindSmallKnob (state, settingsPanel, mixKnob, mixOverlay, ParamIds::globalMix, "mix", 1);
-    lpfAttachment = bindSmallKnob (state, settingsPanel, lpfKnob, lpfOverlay, ParamIds::lpfHz, "lpf", 0);
-}
-
-void VornaAudioProcessorEditor::setUpSaturationPanel()
-{
-    using nolControlBindings::setUpSaturationSlider;
-    setUpSaturationSlider (saturationPanel, biteSaturationSlider, 0.0, audioProcessor.getBiteSaturationScale(),
-                           defaultBiteSaturation, [this] (float v) { audioProcessor.setBiteSaturationScale (v); });
-    setUpSaturationSlider (saturationPanel, driveSaturationSlider, 0.25, audioProcessor.getDriveSaturationScale(),
-                           defaultDriveSaturation, [this] (float v) { audioProcessor.setDriveSaturationScale (v); });
-
-    for (auto [label, text] : { std::pair { &biteSaturationLabel, "bite sat" }, { &driveSaturationLabel, "drive sat" } })
-    {
-        label->setText (text, juce::dontSendNotification);
-        label->setFont (getMontserratMediumFont (16.0f));
-        label->setColour (juce::Label::textColourId, juce::Colours::white);
-        label->setJustificationType (juce::Justification::centred);
-        label->setInterceptsMouseClicks (false, false);
-        saturationPanel.addAndMakeVisible (*label);
-    }
-
-    nolControlBindings::bindSmallKnobDrags ({ { &hpfKnob, &hpfOverlay }, { &mixKnob, &mixOverlay }, { &lpfKnob, &lpfOverlay } });
-
-    versionLabel.setText (juce::String (productName) + " v" + productVersion, juce::dontSendNotification);
-    versionLabel.setFont (getMontserratBoldFont (16.0f));
-    versionLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    versionLabel.setJustificationType (juce::Justification::centred);
-    versionLabel.setInterceptsMouseClicks (false, false);
-    settingsPanel.addAndMakeVisible (versionLabel);
 }
 
 void VornaAudioProcessorEditor::setUpTopBar()

@@ -13,6 +13,7 @@
 #include "ui/editor/refresh/ParameterViews.h"
 #include "ui/editor/refresh/RefreshTick.h"
 #include "ui/editor/shortcuts/InfoKeyListener.h"
+#include "ui/editor/shortcuts/ShortcutCommands.h"
 #include "ui/editor/shortcuts/ShortcutRegistry.h"
 #include "ui/editor/slots/SlotMirror.h"
 #include "ui/editor/statemenu/SlotStateMenu.h"
@@ -88,14 +89,10 @@ private:
     void setUpGainSliders();
     void setUpPedalSwitches();
     void setUpPanels();
-    void setUpInfoButtons();
-    void setUpSettingsPanel();
-    void setUpSaturationPanel();
     void setUpTopBar();
     void setUpOverlays();
 
     void styleMainKnob (InteractiveSlider&);
-    void stylePanelButton (BarButton&, juce::Component& panel);
     void styleTopBarButton (BarButton&);
 
     // The views that follow the parameters, and the current slot's changed flag.
@@ -172,6 +169,7 @@ private:
     PresetActions presetActions;
     PresetMenu presetMenu;
     SlotStateMenu stateMenu;
+    ShortcutCommands shortcutCommands;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaAudioProcessorEditor)
 };

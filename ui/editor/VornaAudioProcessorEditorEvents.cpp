@@ -1,11 +1,10 @@
-// What reaches the editor from the framework (clicks, keys' commands, visibility, timer, the processor's
+// What reaches the editor from the framework (clicks, visibility, timer, the processor's
 // change message, the call-out boxes going) and which collaborator it goes to.
 
 #include "VornaAudioProcessorEditor.h"
 
 #include "EditorButtonColours.h"
 #include "processor/params/ParameterIds.h"
-#include "ui/editor/shortcuts/ShortcutKeys.h"
 #include "ui/editor/shortcuts/ShortcutSwitchButton.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -68,91 +67,7 @@ void VornaAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
 }
 
-void VornaAudioProcessorEditor::handleCommandMessage (int commandId)
-{
-    using namespace nolUiShortcuts;
-
-    // A dialog may have opened between the key and this posted command.
-    if (isClosing || dialogStack.isDialogOpen())
-        return;
-
-    switch (commandId)
-    {
-        case toggleSettingsPanelCommand:
-        {
-            const bool shown = settingsToggleButton.getToggleState();
-            settingsToggleButton.setToggleState (! shown, juce::dontSendNotification);
-            panelLayers.setSettingsPanelVisible (! shown);
-            break;
-        }
-
-        case switchSlotCommand:
-        {
-            auto& bank = audioProcessor.getSlotBank();
-
-            if (bank.isStateA())
-                bank.switchToSlotB();
-            else
-                bank.switchToSlotA();
-
-            slotMirror.showActiveSlot();
-            break;
-        }
-
-        case toggleBypassCommand:
-        {
-            if (auto* bypass = audioProcessor.getParameterState().getParameter (ParamIds::bypassOn))
-            {
-                bypass->beginChangeGesture();
-                bypass->setValueNotifyingHost (bypass->getValue() < 0.5f ? 1.0f : 0.0f);
-                bypass->endChangeGesture();
-            }
-
-            break;
-        }
-
-        case copySlotToOtherCommand:
-        {
-            const int active = audioProcessor.getSlotBank().getActiveSlot();
-            bool copied = false;
-
-            // An exception leaving a key handler ends the host: a copy that throws (in practice out of
-            // memory) is a copy that did not happen.
-            try
-            {
-                copied = audioProcessor.getSlotBank().copySlot (active, 1 - active);
-            }
-            catch (...)
-            {
-                copied = false;
-            }
-
-            // Only a copy that happened is acknowledged.
-            if (copied)
-            {
-                slotMirror.refreshSlotView (1 - active);
-                panelLayers.flashSlotButton (1 - active);
-            }
-
-            break;
-        }
-
-        case presetMenuCommand:
-            presetMenu.togglePresetMenu();
-            break;
-
-        case nextPresetCommand:
-            buttonClicked (&nextPresetButton);
-            break;
-
-        case previousPresetCommand:
-            buttonClicked (&prevPresetButton);
-            break;
-
-        default:
-            break;
-    }
-}
+void VornaAudioProcessorEditor::handleCommandMessage (int commandId) { shortcutCommands.handleCommand (commandId); }
 
 void VornaAudioProcessorEditor::setSettingsPanelVisible (bool show) { panelLayers.setSettingsPanelVisible (show); }
 
