@@ -148,10 +148,10 @@ juce::Image grabAtRest (juce::Rectangle<int> area, int restMs = 1200, int timeou
     }
 }
 
-// The editor's picture at rest, drawn in one go: the pointer away from it (no hover), every animation
-// finished, then the whole area exposed and drawn anew. A part repainted on its own at a fractional scale
-// blends its edge pixels with what lay under them once more, so without the full redraw a picture would
-// depend on which parts last repainted themselves, and when.
+// The editor's picture at rest: the pointer away from it (no hover), every animation finished, then the
+// whole area exposed, drawn anew and left to rest again. Some pictures still differ between runs in single
+// columns of pixels at the edges of parts that repainted themselves (the meters, the top bar's arrows);
+// compare.sh therefore records each build twice.
 juce::Image restingPicture (juce::Rectangle<int> area)
 {
     vornaHost::xscreen::moveMouse (area.getBottomRight() + juce::Point<int> (40, 40));
