@@ -23,7 +23,8 @@ vorna_use_patched_vst3_wrapper()
 
 target_include_directories (VORNA PUBLIC "${PROJECT_SOURCE_DIR}")
 
-target_compile_definitions (VORNA PUBLIC
+# The framework's settings, also used by the first-open floor plug-in (tools/floorplugin/).
+set (VORNA_JUCE_DEFINITIONS
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_VST3_CAN_REPLACE_VST2=0
@@ -31,6 +32,8 @@ target_compile_definitions (VORNA PUBLIC
     JUCE_REPORT_APP_USAGE=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+target_compile_definitions (VORNA PUBLIC ${VORNA_JUCE_DEFINITIONS})
 
 target_link_libraries (VORNA
     PRIVATE

@@ -143,3 +143,38 @@ TEST (EmbeddedResources, ImagesAreRgbaPngsOfTheirSizes)
         EXPECT_EQ (png[28], 0) << name << ": not interlaced";
     }
 }
+
+// The background is the one large image: its pixel data is stored, not compressed, so the first editor of a
+// process does not spend its time inflating it. A regenerated background written by an ordinary PNG writer
+// would still pass every other check and quietly make the first open slower.
+TEST (EmbeddedResources, BackgroundPixelDataIsStoredUncompressed)
+{
+    int size = 0;
+    const char* png = BinaryData::getNamedResource ("PEDALS_BG_png", size);
+    ASSERT_GT (size, 33);
+
+    const auto width = readBigEndian (png + 16), height = readBigEndian (png + 20);
+    const size_t rawBytes = ((size_t) width * 4 + 1) * height; // RGBA rows, each after its filter byte
+    size_t idatBytes = 0;
+    int firstBlockType = -1;
+
+    for (size_t offset = 8; offset + 12 <= (size_t) size;)
+    {
+        const size_t length = readBigEndian (png + offset);
+        ASSERT_LE (offset + 12 + length, (size_t) size) << "chunk at " << offset;
+
+        if (std::memcmp (png + offset + 4, "IDAT", 4) == 0)
+        {
+            // After the two-byte zlib header, bits 1-2 of the first deflate block give its type (0: stored).
+            if (firstBlockType < 0 && length > 2)
+                firstBlockType = ((unsigned char) png[offset + 8 + 2] >> 1) & 3;
+
+            idatBytes += length;
+        }
+
+        offset += 12 + length;
+    }
+
+    EXPECT_EQ (firstBlockType, 0);
+    EXPECT_GE (idatBytes, rawBytes);
+}

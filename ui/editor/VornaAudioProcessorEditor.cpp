@@ -11,6 +11,7 @@
 #include "ui/editor/panels/PanelContents.h"
 #include "ui/editor/shortcuts/ShortcutSwitchButton.h"
 #include "ui/editor/shortcuts/ShortcutSwitchFile.h"
+#include "ui/kit/EmbeddedImage.h"
 #include "ui/kit/Fonts.h"
 
 namespace ParamIds = nolSig::ParamIds;
@@ -24,10 +25,7 @@ constexpr float defaultDriveSaturation = 7.5f;
 
 juce::Image loadImage (const char* data, int size)
 {
-    if (data == nullptr || size <= 0)
-        return {};
-
-    return juce::ImageCache::getFromMemory (data, size);
+    return loadEmbeddedImage (data, size);
 }
 
 } // namespace

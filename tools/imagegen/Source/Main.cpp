@@ -7,6 +7,7 @@
 // same bytes on every run.
 
 #include "Artwork.h"
+#include "StoredPng.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,6 +22,7 @@ namespace
         const char* fileName;
         int width;
         int height;
+        bool stored; // pixel data stored uncompressed: decodes fast, for the large background
         std::function<juce::Image (const imagegen::ArtFonts&)> make;
     };
 
@@ -57,7 +59,7 @@ namespace
         return {};
     }
 
-    bool writePng (const juce::Image& image, const juce::File& file)
+    bool writePng (const juce::Image& image, const juce::File& file, bool stored = false)
     {
         if (! file.deleteFile())
             return false;
@@ -68,7 +70,8 @@ namespace
             return false;
 
         juce::PNGImageFormat png;
-        return png.writeImageToStream (image, out) && (out.flush(), out.getStatus().wasOk());
+        const bool written = stored ? imagegen::writeStoredPng (image, out) : png.writeImageToStream (image, out);
+        return written && (out.flush(), out.getStatus().wasOk());
     }
 
     int run (const juce::StringArray& args)
@@ -111,12 +114,12 @@ namespace
         }
 
         const ImageJob jobs[] = {
-            { "PEDALS_BG.png", 1024, 1056, [] (const imagegen::ArtFonts& f) { return imagegen::makeBackground (f); } },
-            { "ZEB_PEDALS_OD_KNOB.png", 121, 121, [] (const imagegen::ArtFonts&) { return imagegen::makeKnobPointer(); } },
-            { "PEDALS_WHITE_KNOB.png", 128, 128, [] (const imagegen::ArtFonts&) { return imagegen::makeWhiteKnob(); } },
-            { "ZEB_PEDALS_OD_SWITCH.png", 72, 72, [] (const imagegen::ArtFonts&) { return imagegen::makeModeSwitch(); } },
-            { "ZEB_PEDALS_OD_TOGGLE.png", 96, 96, [] (const imagegen::ArtFonts&) { return imagegen::makeFootswitchCap(); } },
-            { "WEX_PEDALS_OD_LED.png", 96, 72, [] (const imagegen::ArtFonts&) { return imagegen::makeLed(); } },
+            { "PEDALS_BG.png", 1024, 1056, true, [] (const imagegen::ArtFonts& f) { return imagegen::makeBackground (f); } },
+            { "ZEB_PEDALS_OD_KNOB.png", 121, 121, false, [] (const imagegen::ArtFonts&) { return imagegen::makeKnobPointer(); } },
+            { "PEDALS_WHITE_KNOB.png", 128, 128, false, [] (const imagegen::ArtFonts&) { return imagegen::makeWhiteKnob(); } },
+            { "ZEB_PEDALS_OD_SWITCH.png", 72, 72, false, [] (const imagegen::ArtFonts&) { return imagegen::makeModeSwitch(); } },
+            { "ZEB_PEDALS_OD_TOGGLE.png", 96, 96, false, [] (const imagegen::ArtFonts&) { return imagegen::makeFootswitchCap(); } },
+            { "WEX_PEDALS_OD_LED.png", 96, 72, false, [] (const imagegen::ArtFonts&) { return imagegen::makeLed(); } },
         };
 
         for (const auto& job : jobs)
@@ -130,7 +133,7 @@ namespace
                 return 1;
             }
 
-            if (! writePng (image, file))
+            if (! writePng (image, file, job.stored))
             {
                 std::cerr << job.fileName << ": cannot write " << file.getFullPathName() << "\n";
                 return 1;
