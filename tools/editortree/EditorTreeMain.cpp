@@ -4,14 +4,18 @@
 // open, with the preset menu, the A/B state menu and each preset dialog open. Run it under a virtual
 // display (`xvfb-run -a -s "-screen 0 1920x1200x24"`). It drives the editor only as a user does (clicks
 // and keys sent through the window), so one source builds against any version of the editor: the
-// comparison script (compare.sh) builds it against an older commit too.
+// comparison script (compare.sh) builds it against an older commit too. With --pictures it also writes, for
+// every state, the whole editor painted in-process (the outermost component, which holds the panels, the
+// call-out menus and the dialogs) at scales 1 and 2 as "<state>-1x.png" and "<state>-2x.png": unlike a grab
+// of the screen, a full paint does not depend on which parts repainted themselves last.
 //
-// Usage: vorna_editortree [scenario...]   (all scenarios when none is named)
+// Usage: vorna_editortree [--pictures <folder>] [scenario...]   (all scenarios when none is named)
 //        vorna_editortree --pixels <png>    (writes the picture's size and decoded ARGB pixels to standard
 //                                           output, to be hashed: PNG bytes may differ where pixels do not)
 
 #include "processor/VornaAudioProcessor.h"
 #include "processor/params/ParameterIds.h"
+#include "ui/editor/rescale/InterfaceSizeSettings.h"
 #include "ui/kit/PresetCalloutContent.h"
 
 #include <cxxabi.h>
@@ -91,8 +95,10 @@ juce::Component* findDescendant (juce::Component& root, Predicate&& matches)
 class Session
 {
 public:
-    Session()
+    // percent: the interface size the editor opens at (saved where every new editor reads it).
+    explicit Session (int percent)
     {
+        nolRescale::InterfaceSizeSettings ("Rescale-VORNA").writePercent (percent);
         processor.prepareToPlay (48000.0, 512);
         window.reset (processor.createEditor());
         window->setTopLeftPosition (40, 40);
@@ -127,8 +133,16 @@ public:
     void printTree (const juce::String& scenario, std::ostream& out)
     {
         pump (settleMs);
+        showCaretsInOnePhase();
         out << "== " << scenario << "\n";
         dump (*window, "0", 0, out);
+    }
+
+    // The whole window painted into a picture at the given scale (what the editor shows, without the screen).
+    juce::Image paint (float scale)
+    {
+        showCaretsInOnePhase();
+        return window->createComponentSnapshot (window->getLocalBounds(), true, scale);
     }
 
     // A click at a point of the design (left, or right button).
@@ -189,6 +203,22 @@ public:
     }
 
 private:
+    // A text field's caret blinks on a timer: it is shown while its field has the focus, whatever the phase
+    // of the blink, so that two runs print and paint the same.
+    void showCaretsInOnePhase()
+    {
+        std::function<void (juce::Component&)> visit = [&] (juce::Component& c) {
+            if (dynamic_cast<juce::CaretComponent*> (&c) != nullptr)
+                if (auto* field = c.findParentComponentOfClass<juce::TextEditor>())
+                    c.setVisible (field->hasKeyboardFocus (true));
+
+            for (auto* child : c.getChildren())
+                visit (*child);
+        };
+
+        visit (*window);
+    }
+
     void clickAtWindow (juce::Point<int> p, bool right)
     {
         auto* peer = window->getPeer();
@@ -225,7 +255,12 @@ private:
 const juce::Point<int> logo { 80, 32 }, settingsToggle { 479, 32 }, presetDisplay { 256, 32 }, slotA { 403, 32 },
     slotB { 437, 32 };
 
-using Scenario = std::pair<const char*, std::function<void (Session&)>>;
+struct Scenario
+{
+    juce::String name;
+    std::function<void (Session&)> act;
+    int percent = 100;
+};
 
 void savePresetNamed (Session& s, const juce::String& name)
 {
@@ -239,7 +274,7 @@ void savePresetNamed (Session& s, const juce::String& name)
 
 std::vector<Scenario> scenarios()
 {
-    return {
+    std::vector<Scenario> all {
         { "rest", [] (Session&) {} },
         { "info", [] (Session& s) { s.clickAt (logo); } },
         { "settings", [] (Session& s) { s.clickAt (settingsToggle); } },
@@ -314,6 +349,13 @@ std::vector<Scenario> scenarios()
               s.clickMenuRow (PresetMenuRow::DeleteCurrentPreset);
           } },
     };
+
+    // The other interface sizes, at rest and with each panel open.
+    for (int percent : { 75, 150, 200 })
+        for (size_t i = 0; i < 4; ++i)
+            all.push_back ({ all[i].name + "-" + juce::String (percent), all[i].act, percent });
+
+    return all;
 }
 
 int writePixels (const juce::File& file)
@@ -340,16 +382,37 @@ int writePixels (const juce::File& file)
     return std::cout.good() ? 0 : 1;
 }
 
-int run (const juce::StringArray& wanted)
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return image.isValid() && stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+int run (juce::StringArray wanted)
 {
     int failures = 0;
+    juce::File pictures;
 
-    for (auto& [name, act] : scenarios())
+    if (const int flag = wanted.indexOf ("--pictures"); flag >= 0 && flag + 1 < wanted.size())
+    {
+        pictures = juce::File::getCurrentWorkingDirectory().getChildFile (wanted[flag + 1]);
+        wanted.removeRange (flag, 2);
+
+        if (! pictures.createDirectory())
+        {
+            std::cerr << "editortree: cannot make " << pictures.getFullPathName() << "\n";
+            return 1;
+        }
+    }
+
+    for (auto& [name, act, percent] : scenarios())
     {
         if (! wanted.isEmpty() && ! wanted.contains (name))
             continue;
 
-        Session session;
+        Session session (percent);
 
         if (! session.isValid())
         {
@@ -360,6 +423,14 @@ int run (const juce::StringArray& wanted)
 
         act (session);
         session.printTree (name, std::cout);
+
+        if (pictures != juce::File())
+            for (int scale : { 1, 2 })
+                if (! writePng (session.paint ((float) scale), pictures.getChildFile (name + "-" + juce::String (scale) + "x.png")))
+                {
+                    std::cerr << "editortree: cannot write the picture of " << name << " at scale " << scale << "\n";
+                    ++failures;
+                }
     }
 
     return failures == 0 ? 0 : 1;
