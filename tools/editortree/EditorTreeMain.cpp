@@ -99,6 +99,11 @@ public:
     explicit Session (int percent)
     {
         nolRescale::InterfaceSizeSettings ("Rescale-VORNA").writePercent (percent);
+
+        // The pointer to a corner of the screen, outside the window: a virtual display starts it in the
+        // middle, over the controls of the larger sizes, which would then show their hover.
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (false);
+        juce::Desktop::setMousePosition (screen.getBottomRight() - juce::Point<int> (1, 1));
         processor.prepareToPlay (48000.0, 512);
         window.reset (processor.createEditor());
         window->setTopLeftPosition (40, 40);
