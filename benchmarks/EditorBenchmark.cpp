@@ -5,8 +5,8 @@
 // xvfb-run); they are skipped without one.
 
 #include "processor/VornaAudioProcessor.h"
+#include "tests/support/EditorTestAccess.h"
 #include "ui/editor/PresetMenuModel.h"
-#include "ui/editor/VornaAudioProcessorEditor.h"
 #include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
 #include "ui/kit/GlassPanel.h"
@@ -130,11 +130,11 @@ void EditorGlassSceneRepaint (benchmark::State& state)
         host->setLookAndFeel (&host->getContent()->lookAndFeel);
         host->contentHolder->setAlpha (1.0f);
         host->dimLevel = 1.0f;
-        editor.pushDialogHost (std::move (host));
+        EditorAccess::dialogStack (editor).pushDialogHost (std::move (host));
     }
     else
     {
-        editor.toggleInfoPanel();
+        EditorAccess::panels (editor).toggleInfoPanel();
         std::vector<PresetMenuRow> rows { { PresetMenuRow::SectionHeader, "Factory", "FACTORY", false } };
 
         for (const auto* name : { "Default", "Classic OD", "Heat", "Midnight Sauce", "Velvet Lead", "Glass Fuzz", "Crunch", "Bass Grit", "Edge", "Warm Up" })

@@ -2,7 +2,7 @@
 // of its menu list (listing, entries, natural sort) as a click on the preset name or a save runs it.
 
 #include "processor/VornaAudioProcessor.h"
-#include "ui/editor/VornaAudioProcessorEditor.h"
+#include "tests/support/EditorTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,8 +51,8 @@ void PresetMenuRefresh (benchmark::State& state)
 
     for (auto _ : state)
     {
-        editor.refreshPresetList();
-        state.counters["entries"] = (double) editor.presetList.size();
+        EditorAccess::navigator (editor).refreshPresetList();
+        state.counters["entries"] = (double) EditorAccess::presetList (editor).size();
     }
 }
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
-#include "ui/editor/VornaAudioProcessorEditor.h"
+#include "EditorTestAccess.h"
 #include "ui/editor/rescale/RescaleEditor.h"
 #include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
@@ -23,7 +23,7 @@ void pump (int milliseconds)
 
 std::function<void()> confirmClick (VornaAudioProcessorEditor& editor)
 {
-    auto* host = dynamic_cast<NolDialog::EmbeddedDialogHost*> (editor.topDialogHost.getComponent());
+    auto* host = dynamic_cast<NolDialog::EmbeddedDialogHost*> (EditorAccess::topDialogHost (editor).getComponent());
     auto* content = host != nullptr ? dynamic_cast<NolDialog::ConfirmContent*> (host->getContent()) : nullptr;
     return content != nullptr ? content->okButton.onClick : std::function<void()>();
 }
@@ -68,11 +68,11 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
                 ++lateAnswers;
         };
 
-        editor->showConfirmDialog ("Open", {}, "OK", "CANCEL", answer);
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Open", {}, "OK", "CANCEL", answer);
         auto nearClick = confirmClick (*editor);
-        editor->showConfirmDialog ("Late", {}, "OK", "CANCEL", answer);
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Late", {}, "OK", "CANCEL", answer);
         auto lateClick = confirmClick (*editor);
-        editor->showPresetMenu();
+        EditorAccess::presetMenu (*editor).showPresetMenu();
         juce::Timer::callAfterDelay (30, [lateClick] { lateClick(); });
 
         std::thread clicker ([nearClick] { nearClick(); });
@@ -118,14 +118,14 @@ TEST (EditorTeardownStress, ClosingTheHostedEditorWithItsMenusOpen)
         ASSERT_NE (editor, nullptr);
 
         juce::Component::SafePointer<juce::Component> watched (editor);
-        editor->showConfirmDialog ("Open", {}, "OK", "CANCEL", [&watched, &lateAnswers] (int) {
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Open", {}, "OK", "CANCEL", [&watched, &lateAnswers] (int) {
             if (watched == nullptr)
                 ++lateAnswers;
         });
         auto click = confirmClick (*editor);
-        editor->showPresetMenu();
-        editor->showStateMenu (round % 2, &editor->slotAButton);
-        juce::Component::SafePointer<juce::Component> stateMenu (editor->stateMenuCallout.getComponent());
+        EditorAccess::presetMenu (*editor).showPresetMenu();
+        EditorAccess::stateMenu (*editor).showStateMenu (round % 2, &EditorAccess::slotAButton (*editor));
+        juce::Component::SafePointer<juce::Component> stateMenu (EditorAccess::stateMenuCallout (*editor).getComponent());
         EXPECT_NE (stateMenu.getComponent(), nullptr);
         pump (round % 3);
 

@@ -13,10 +13,13 @@
 #include "processor/platform/Platform.h"
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -72,6 +75,92 @@ juce::Point<int> onScreen (juce::Rectangle<int> editorBounds, int percent, int x
 int menuRowY (int visibleRow)
 {
     return 55 + 4 + 28 * visibleRow + 14;
+}
+
+// Compares two pictures of one size by their pixel bytes: 0 when equal, else the sign of the first difference.
+int comparePixels (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (const int c = std::memcmp (pa.getLinePointer (y), pb.getLinePointer (y), (size_t) (a.getWidth() * pa.pixelStride)))
+            return c;
+
+    return 0;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    return a.isValid() && b.isValid() && a.getBounds() == b.getBounds() && a.getFormat() == b.getFormat() && comparePixels (a, b) == 0;
+}
+
+// The area's pixels once every animation is at rest, watched for restMs: fades, hovers and menus that slide
+// in show a new picture every frame until they end. A text field's caret never rests; it blinks between
+// two pictures, of which the one with the lower pixel bytes is taken, so that two runs agree whatever the
+// blink's phase. A null image when the area still moves after timeoutMs.
+juce::Image grabAtRest (juce::Rectangle<int> area, int restMs = 1200, int timeoutMs = 15000)
+{
+    struct Shown
+    {
+        juce::uint32 since;
+        juce::Image picture;
+    };
+
+    const auto start = juce::Time::getMillisecondCounter();
+    std::vector<Shown> shown { { start, vornaHost::xscreen::grab (area) } };
+
+    for (;;)
+    {
+        vornaHost::pumpMessages (30);
+        auto picture = vornaHost::xscreen::grab (area);
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (! picture.isValid())
+            return {};
+
+        if (! samePixels (picture, shown.back().picture))
+            shown.push_back ({ now, picture });
+
+        // What was shown during the last restMs.
+        size_t first = shown.size() - 1;
+
+        while (first > 0 && shown[first].since > now - (juce::uint32) restMs)
+            --first;
+
+        std::vector<juce::Image> distinct;
+
+        for (size_t i = first; i < shown.size(); ++i)
+            if (std::none_of (distinct.begin(), distinct.end(), [&] (const juce::Image& d) { return samePixels (d, shown[i].picture); }))
+                distinct.push_back (shown[i].picture);
+
+        const size_t changes = shown.size() - 1 - first;
+        const bool waitedLongEnough = now - start >= (juce::uint32) restMs;
+
+        if (waitedLongEnough && changes == 0)
+            return picture;
+
+        if (waitedLongEnough && changes >= 2 && distinct.size() == 2)
+            return comparePixels (distinct[0], distinct[1]) < 0 ? distinct[0] : distinct[1];
+
+        if (now - start >= (juce::uint32) timeoutMs)
+            return {};
+    }
+}
+
+// The editor's picture at rest: the pointer away from it (no hover), every animation finished, then the
+// whole area exposed, drawn anew and left to rest again. Some pictures still differ between runs in single
+// columns of pixels at the edges of parts that repainted themselves (the meters, the top bar's arrows);
+// compare.sh therefore records each build twice.
+juce::Image restingPicture (juce::Rectangle<int> area)
+{
+    vornaHost::xscreen::moveMouse (area.getBottomRight() + juce::Point<int> (40, 40));
+
+    if (! grabAtRest (area).isValid())
+        return {};
+
+    vornaHost::xscreen::exposeArea (area);
+    return grabAtRest (area);
 }
 
 void pressKeys (const juce::StringArray& keys)
@@ -164,7 +253,12 @@ int run (const juce::StringArray& args)
         auto shoot = [&] (const juce::String& name) {
             const auto file = outFolder.getChildFile (name + ".png");
 
-            if (writePng (vornaHost::xscreen::grab (bounds), file))
+            const auto picture = restingPicture (bounds);
+
+            if (! picture.isValid())
+                std::cerr << "editorshot: " << name << " did not come to rest\n";
+
+            if (writePng (picture, file))
                 std::cout << file.getFullPathName() << "\n";
             else
                 ++failures;

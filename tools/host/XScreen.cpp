@@ -109,6 +109,26 @@ juce::Image grab (juce::Rectangle<int> area)
     return image;
 }
 
+bool exposeArea (juce::Rectangle<int> area)
+{
+    DisplayPtr display (XOpenDisplay (nullptr));
+
+    if (display == nullptr || area.isEmpty())
+        return false;
+
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel (display.get(), DefaultScreen (display.get()));
+    const auto cover = XCreateWindow (display.get(), DefaultRootWindow (display.get()), area.getX(), area.getY(),
+                                      (unsigned) area.getWidth(), (unsigned) area.getHeight(), 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised (display.get(), cover);
+    XSync (display.get(), False);
+    XDestroyWindow (display.get(), cover);
+    XSync (display.get(), False);
+    return true;
+}
+
 bool moveMouse (juce::Point<int> position) { return withXTest (position, 0); }
 
 bool click (juce::Point<int> position, unsigned int button) { return withXTest (position, button); }

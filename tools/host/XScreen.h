@@ -15,6 +15,10 @@ void ignoreXErrors();
 // own, so a snapshot of the host's component would not contain it). A null image when there is no display.
 juce::Image grab (juce::Rectangle<int> screenArea);
 
+// Makes the windows in a screen area draw it anew: an unmanaged window is put over the area and taken away,
+// so the X server sends them expose events for all of it.
+bool exposeArea (juce::Rectangle<int> screenArea);
+
 // Moves the pointer to a screen position, through the XTest extension.
 bool moveMouse (juce::Point<int> screenPosition);
 

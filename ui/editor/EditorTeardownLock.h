@@ -9,6 +9,11 @@
 // no component is torn down while the message thread runs.
 class EditorTeardownLock
 {
+public:
+    // Whether this thread may touch components: the message thread, or a thread that holds the
+    // message-manager lock (a host closing the editor on its own thread, as the Linux VST3 wrapper does).
+    static bool mayTouchComponents();
+
 protected:
     EditorTeardownLock() = default;
     ~EditorTeardownLock() = default;
@@ -16,10 +21,6 @@ protected:
     // Locks the message manager unless this thread is the message thread or holds the lock already.
     // Returns whether this thread may touch components now.
     bool lockForTeardown();
-
-    // Whether this thread may touch components: the message thread, or a thread that holds the
-    // message-manager lock (a host closing the editor on its own thread, as the Linux VST3 wrapper does).
-    static bool mayTouchComponents();
 
 private:
     std::unique_ptr<juce::MessageManagerLock> lock;

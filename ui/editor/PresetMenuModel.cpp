@@ -1,6 +1,6 @@
 #include "PresetMenuModel.h"
 
-#include "VornaAudioProcessorEditor.h"
+#include "ui/editor/presets/PresetTags.h"
 #include "ui/kit/PresetCalloutContent.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ FolderMap groupPresetsByFolder (const std::vector<PresetListEntry>& list)
     {
         juce::String folder, name;
 
-        if (VornaAudioProcessorEditor::splitPresetTag (entry.tag, folder, name))
+        if (nolPresetTags::splitPresetTag (entry.tag, folder, name))
             folders[folder].push_back ({ entry.tag, name });
     }
 

@@ -1,10 +1,16 @@
-// Construction, teardown, layout and paint of the editor.
+// Construction (the widgets, the collaborators and their wiring, in a fixed order), teardown, layout and
+// paint of the editor.
 
 #include "VornaAudioProcessorEditor.h"
 
 #include "BinaryData.h"
 #include "processor/params/ParameterIds.h"
 #include "processor/platform/BrowserLauncher.h"
+#include "ui/editor/automation/AutomationTags.h"
+#include "ui/editor/bindings/ControlBindings.h"
+#include "ui/editor/panels/PanelContents.h"
+#include "ui/editor/shortcuts/ShortcutSwitchButton.h"
+#include "ui/editor/shortcuts/ShortcutSwitchFile.h"
 #include "ui/kit/EmbeddedImage.h"
 #include "ui/kit/Fonts.h"
 
@@ -41,14 +47,39 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     , manualButton ("MANUAL", getMontserratMediumFont (15.0f))
     , websiteButton ("WEBSITE", getMontserratMediumFont (15.0f))
     , shortcutsButton ("SHORTCUTS", getMontserratMediumFont (15.0f))
+    , dialogStack ({ *this, dimOverlay, isClosing, [this] { parameterViews.showBypassState(); } })
+    , dialogPresenter (*this, dialogStack, isClosing)
+    , panelLayers ({ *this, dimOverlay, infoPanel, settingsPanel, saturationPanel, logoHitbox, prevPresetButton,
+                     nextPresetButton, presetDisplay, slotAButton, slotBButton, settingsToggleButton,
+                     presetFlashOverlay, buttonFlashOverlay, biteSaturationSlider, driveSaturationSlider },
+                   { audioProcessor, dialogStack, isClosing,
+                     [this] { return std::array<juce::Component*, 2> { presetMenu.getOpenBox(), stateMenu.getOpenBox() }; },
+                     [this] { refreshParameterViews(); } })
+    , parameterViews (audioProcessor, panelLayers,
+                      { *this, ledView, bypassButton, channelModeButton, limiterModeButton, phaseButton,
+                        filterPlacementButton })
+    , slotMirror (audioProcessor, *this, presetDisplay, slotAButton, slotBButton)
+    , refreshTick (audioProcessor, parameterViews,
+                   { logoHitbox, dimOverlay, presetFlashOverlay, buttonFlashOverlay, inputSlider, outputSlider,
+                     hpfOverlay, mixOverlay, lpfOverlay, biteSaturationSlider, driveSaturationSlider, delayBox,
+                     inputMeter, outputMeter },
+                   [this] { refreshParameterViews(); })
+    , presetNavigator ({ audioProcessor, slotMirror, parameterViews, panelLayers, [this] { presetMenu.closeOpenMenus(); },
+                         [this] { presetActions.showPresetNotLoadedDialog(); }, [this] { refreshParameterViews(); } })
+    , presetActions ({ audioProcessor, *this, dialogPresenter, presetNavigator, slotMirror, isClosing })
+    , presetMenu ({ *this, *this, prevPresetButton, presetDisplay, nextPresetButton, presetNavigator, presetActions,
+                    slotMirror, panelLayers, calloutLookAndFeel, [this] { stateMenu.closeStateMenu(); }, isClosing })
+    , stateMenu ({ audioProcessor, *this, *this, slotAButton, slotBButton, slotMirror, panelLayers, dialogStack,
+                   presetMenu, calloutLookAndFeel, isClosing })
+    , shortcutCommands ({ audioProcessor, settingsToggleButton, prevPresetButton, nextPresetButton, slotMirror,
+                          panelLayers, presetMenu, dialogStack, isClosing, [this] (juce::Button* b) { buttonClicked (b); } })
 {
-    presetStore = &audioProcessor.getPresetStore();
     openLink = [] (const juce::URL& url) { nolSig::platform::openInDefaultBrowser (url.toString (true)); };
     calloutLookAndFeel = getSharedCalloutLookAndFeel();
 
     nolUiShortcuts::readShortcutsEnabled (&audioProcessor.getKeyboardShortcutSwitch().word(), productName);
     nolUiShortcuts::subscribeShortcuts (shortcutsSubscription, &audioProcessor.getKeyboardShortcutSwitch().word(), productName,
-                                        (int) audioProcessor.wrapperType, [this] { updateShortcutsButton(); });
+                                        (int) audioProcessor.wrapperType, [this] { nolUiShortcuts::updateShortcutsButton (audioProcessor, shortcutsButton); });
 
     auto& state = audioProcessor.getParameterState();
     nolAaxAutomation::tagComponentWithParameter (limiterModeButton, state, ParamIds::limiterButton);
@@ -56,7 +87,8 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
 
     setLookAndFeel (&phatLookAndFeel);
     preloadTypefaces();
-    cacheEditorParameters();
+    parameterViews.cacheEditorParameters();
+    slotMirror.cacheParameters();
     audioProcessor.addChangeListener (this);
 
     // Every new editor starts the saturation panel from its defaults.
@@ -68,10 +100,10 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     keyListener = std::make_unique<nolUiShortcuts::InfoKeyListener> (
         *this, nolUiShortcuts::InfoKeyListener::Actions {
                    [this] { return ! isClosing && audioProcessor.getKeyboardShortcutSwitch().isEnabled(); },
-                   [this] { return isDialogOpen(); },
+                   [this] { return dialogStack.isDialogOpen(); },
                    [this] {
                        if (! isClosing)
-                           toggleSaturationPanel();
+                           panelLayers.toggleSaturationPanel();
                    },
                    [this] (int commandId) {
                        if (! isClosing)
@@ -88,22 +120,28 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     setUpGainSliders();
     setUpPedalSwitches();
     setUpPanels();
-    setUpInfoButtons();
-    setUpSettingsPanel();
-    setUpSaturationPanel();
+    nolPanelContents::setUpInfoButtons (audioProcessor, *this, infoPanel, { &manualButton, &websiteButton, &shortcutsButton });
+    nolPanelContents::setUpSettingsPanel (
+        audioProcessor.getParameterState(), *this,
+        { settingsPanel, channelModeButton, limiterModeButton, phaseButton, filterPlacementButton, delayBox, hpfKnob,
+          mixKnob, lpfKnob, hpfOverlay, mixOverlay, lpfOverlay },
+        { channelModeAttachment, phaseAttachment, filterPlacementAttachment, hpfAttachment, mixAttachment, lpfAttachment });
+    nolPanelContents::setUpSaturationPanel (
+        audioProcessor, { saturationPanel, biteSaturationSlider, driveSaturationSlider, biteSaturationLabel, driveSaturationLabel },
+        { defaultBiteSaturation, defaultDriveSaturation });
+    nolControlBindings::bindSmallKnobDrags ({ { &hpfKnob, &hpfOverlay }, { &mixKnob, &mixOverlay }, { &lpfKnob, &lpfOverlay } });
+    nolPanelContents::setUpVersionLabel (settingsPanel, versionLabel, juce::String (productName) + " v" + productVersion);
     setUpTopBar();
     setUpOverlays();
-    setUpSlotMirror();
+    slotMirror.setUp();
 
-    const auto layout = audioProcessor.getBusesLayout();
-    busInputChannels = mainBusChannels (layout, true);
-    busOutputChannels = mainBusChannels (layout, false);
-    updateChannelModeText();
+    refreshTick.takeBusLayout();
+    parameterViews.updateChannelModeText();
 
     setSize (designWidth, designHeight);
     refreshParameterViews();
 
-    lastSlowTickMs = juce::Time::getMillisecondCounter();
+    refreshTick.restart();
     startTimer (16);
     timerCallback();
 }
@@ -119,43 +157,30 @@ VornaAudioProcessorEditor::~VornaAudioProcessorEditor()
     isClosing = true;
 
     if (uiAllowed)
-        setGlobalMouseCloserActive (false);
+        panelLayers.setGlobalMouseCloserActive (false);
     else
-        mouseCloserRegistered = false;
+        panelLayers.forgetGlobalMouseCloser();
 
     inputMeter.clearSources();
     outputMeter.clearSources();
-    aliveFlag->store (false);
 
     if (uiAllowed)
     {
         stopTimer();
         cancelPendingUpdate();
-        panelAnimator.cancelAllAnimations (true);
+        panelLayers.cancelAnimations();
         detachControlCallbacks();
         releaseParameterAttachments();
-        closeOpenMenus();
-        closeStateMenu();
+        presetMenu.closeOpenMenus();
+        stateMenu.closeStateMenu();
         quiesceEditorWidgets();
-
-        for (auto& host : dialogHosts)
-            if (host != nullptr)
-            {
-                host->setLookAndFeel (nullptr);
-                removeChildComponent (host.get());
-            }
-
-        // No fade and no result: the results' safe pointers find the hosts gone.
-        dialogHosts.clear();
-        updateDialogStack();
+        dialogStack.closeAll (true);
     }
     else
     {
-        presetCallout = nullptr;
-        stateMenuCallout = nullptr;
-        dialogHosts.clear();
-        topDialogHost = nullptr;
-        dialogCount = 0;
+        presetMenu.forgetOpenBox();
+        stateMenu.forgetOpenBox();
+        dialogStack.closeAll (false);
         releaseParameterAttachments();
     }
 
@@ -252,26 +277,6 @@ void VornaAudioProcessorEditor::styleMainKnob (InteractiveSlider& knob)
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
 }
 
-void VornaAudioProcessorEditor::styleSmallKnob (InteractiveSlider& knob, float valueFontHeight)
-{
-    knob.setWantsKeyboardFocus (false);
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    knob.getProperties().set ("knob_type", "white");
-    knob.valueFontHeight = valueFontHeight;
-    knob.setLookAndFeel (&getSharedWhiteSmallKnobLookAndFeel());
-    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
-}
-
-void VornaAudioProcessorEditor::stylePanelButton (BarButton& button, juce::Component& panel)
-{
-    panel.addAndMakeVisible (button);
-    button.addListener (this);
-    button.drawOutline = false;
-    button.lightText = false;
-    button.filledStyle = true;
-}
-
 void VornaAudioProcessorEditor::styleTopBarButton (BarButton& button)
 {
     addAndMakeVisible (button);
@@ -298,7 +303,7 @@ void VornaAudioProcessorEditor::setUpMainKnobs()
     {
         styleMainKnob (*knobs[i].first);
         *attachments[i] = nolAaxAutomation::attachSliderToParameter (state, knobs[i].second, *knobs[i].first);
-        setKnobDefaultReturn (*knobs[i].first, knobs[i].second);
+        nolControlBindings::setKnobDefaultReturn (state, *knobs[i].first, knobs[i].second);
     }
 }
 
@@ -319,9 +324,10 @@ void VornaAudioProcessorEditor::setUpGainSliders()
     inputMeter.toBehind (&inputSlider);
     outputMeter.toBehind (&outputSlider);
 
-    inputMeter.setSources ([this] { return audioProcessor.getInputMeterPosition(); }, [this] { return meterActive; });
+    inputMeter.setSources ([this] { return audioProcessor.getInputMeterPosition(); },
+                           [this] { return refreshTick.isMeterActive(); });
     outputMeter.setSources ([this] { return audioProcessor.getOutputMeterPosition(); },
-                            [this] { return meterActive; });
+                            [this] { return refreshTick.isMeterActive(); });
 }
 
 void VornaAudioProcessorEditor::setUpPedalSwitches()
@@ -331,7 +337,7 @@ void VornaAudioProcessorEditor::setUpPedalSwitches()
     addAndMakeVisible (ledView);
     ledView.setImage (ledImage);
     ledView.setInterceptsMouseClicks (false, false);
-    ledView.setVisible (! isParameterOn (bypassParameter));
+    ledView.setVisible (! parameterViews.isBypassed());
 
     addAndMakeVisible (bypassButton);
     bypassButton.onImage = footswitchImage;
@@ -365,82 +371,7 @@ void VornaAudioProcessorEditor::setUpPanels()
     logoHitbox.setWantsKeyboardFocus (false);
     hitboxLookAndFeel = std::make_unique<NolSigHitboxLNF>();
     logoHitbox.setLookAndFeel (hitboxLookAndFeel.get());
-    logoHitbox.onClick = [this] { toggleInfoPanel(); };
-}
-
-void VornaAudioProcessorEditor::setUpInfoButtons()
-{
-    for (auto* button : { &manualButton, &websiteButton, &shortcutsButton })
-    {
-        stylePanelButton (*button, infoPanel);
-        button->accentHover = true;
-        button->setPanelStyle (true);
-    }
-
-    shortcutsButton.getProperties().set ("role", "shortcut");
-    shortcutsButton.setButtonText ("SHORTCUTS");
-    updateShortcutsButton();
-}
-
-void VornaAudioProcessorEditor::setUpSettingsPanel()
-{
-    auto& state = audioProcessor.getParameterState();
-
-    stylePanelButton (channelModeButton, settingsPanel);
-    channelModeButton.justification = juce::Justification::centred;
-    channelModeButton.cornerRadius = 12.0f;
-    channelModeButton.setRoundedCorners (true, true, true, true);
-    channelModeButton.setHoverHighlightEnabled (false);
-    channelModeButton.setClickingTogglesState (true);
-    channelModeAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::channelMode, channelModeButton);
-
-    stylePanelButton (limiterModeButton, settingsPanel);
-    limiterModeButton.setPanelStyle (true);
-    limiterModeButton.getProperties().set ("role", "limiter");
-
-    stylePanelButton (phaseButton, settingsPanel);
-    phaseButton.setClickingTogglesState (true);
-    phaseButton.setPanelStyle (true);
-    phaseAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::wetPolarity, phaseButton);
-
-    settingsPanel.addAndMakeVisible (delayBox);
-    bindDelayBox();
-
-    stylePanelButton (filterPlacementButton, settingsPanel);
-    filterPlacementButton.setClickingTogglesState (true);
-    filterPlacementButton.setPanelStyle (true);
-    filterPlacementAttachment = nolAaxAutomation::attachButtonToParameter (state, ParamIds::filterButton, filterPlacementButton);
-
-    hpfAttachment = bindSmallKnob (hpfKnob, hpfOverlay, ParamIds::hpfHz, "hpf", 0);
-    mixAttachment = bindSmallKnob (mixKnob, mixOverlay, ParamIds::globalMix, "mix", 1);
-    lpfAttachment = bindSmallKnob (lpfKnob, lpfOverlay, ParamIds::lpfHz, "lpf", 0);
-}
-
-void VornaAudioProcessorEditor::setUpSaturationPanel()
-{
-    setUpSaturationSlider (biteSaturationSlider, 0.0, audioProcessor.getBiteSaturationScale(), defaultBiteSaturation,
-                           [this] (float v) { audioProcessor.setBiteSaturationScale (v); });
-    setUpSaturationSlider (driveSaturationSlider, 0.25, audioProcessor.getDriveSaturationScale(),
-                           defaultDriveSaturation, [this] (float v) { audioProcessor.setDriveSaturationScale (v); });
-
-    for (auto [label, text] : { std::pair { &biteSaturationLabel, "bite sat" }, { &driveSaturationLabel, "drive sat" } })
-    {
-        label->setText (text, juce::dontSendNotification);
-        label->setFont (getMontserratMediumFont (16.0f));
-        label->setColour (juce::Label::textColourId, juce::Colours::white);
-        label->setJustificationType (juce::Justification::centred);
-        label->setInterceptsMouseClicks (false, false);
-        saturationPanel.addAndMakeVisible (*label);
-    }
-
-    bindSmallKnobDrags();
-
-    versionLabel.setText (juce::String (productName) + " v" + productVersion, juce::dontSendNotification);
-    versionLabel.setFont (getMontserratBoldFont (16.0f));
-    versionLabel.setColour (juce::Label::textColourId, juce::Colours::white);
-    versionLabel.setJustificationType (juce::Justification::centred);
-    versionLabel.setInterceptsMouseClicks (false, false);
-    settingsPanel.addAndMakeVisible (versionLabel);
+    logoHitbox.onClick = [this] { panelLayers.toggleInfoPanel(); };
 }
 
 void VornaAudioProcessorEditor::setUpTopBar()
@@ -467,14 +398,11 @@ void VornaAudioProcessorEditor::setUpTopBar()
     nextPresetButton.setRoundedCorners (false, true, true, false);
     slotBButton.setRoundedCorners (false, true, true, false);
 
-    const bool stateA = audioProcessor.getSlotBank().isStateA();
-    slotAButton.setActive (stateA);
-    slotBButton.setActive (! stateA);
-    currentSlot = stateA ? 0 : 1;
+    slotMirror.takeActiveSlotAtStart();
 
-    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (0, &slotAButton); };
-    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { showStateMenu (1, &slotBButton); };
-    settingsToggleButton.onClick = [this] { setSettingsPanelVisible (settingsToggleButton.getToggleState()); };
+    slotAButton.onRightClick = [this] (const juce::MouseEvent&) { stateMenu.showStateMenu (0, &slotAButton); };
+    slotBButton.onRightClick = [this] (const juce::MouseEvent&) { stateMenu.showStateMenu (1, &slotBButton); };
+    settingsToggleButton.onClick = [this] { panelLayers.setSettingsPanelVisible (settingsToggleButton.getToggleState()); };
     settingsToggleButton.setClickingTogglesState (true);
 }
 
@@ -492,27 +420,6 @@ void VornaAudioProcessorEditor::setUpOverlays()
     presetFlashOverlay.roundedCorners = { false, false, false, false };
 
     addChildComponent (buttonFlashOverlay);
-}
-
-void VornaAudioProcessorEditor::setUpSlotMirror()
-{
-    for (auto& entry : slotMirror)
-    {
-        entry.dirty = false;
-        entry.hasBaseline = false;
-        entry.baseline.fill (0.0f);
-    }
-
-    mirrorSlotBaseline (0);
-    mirrorSlotBaseline (1);
-
-    if (! slotMirror[(size_t) currentSlot].hasBaseline)
-    {
-        refreshSlotPresetTag (currentSlot);
-        syncSlotFromProcessor (currentSlot);
-    }
-
-    updatePresetDisplay();
 }
 
 //==============================================================================
@@ -574,5 +481,5 @@ void VornaAudioProcessorEditor::resized()
 
     dimOverlay.setBounds (0, 64, getWidth(), juce::jmax (0, getHeight() - 64));
 
-    restackLayers();
+    panelLayers.restackLayers();
 }

@@ -17,15 +17,15 @@ struct SliderBinding
 };
 
 const SliderBinding sliderBindings[] = {
-    { ParamIds::vornaDrive, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.driveKnob; } },
-    { ParamIds::vornaLevel, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.levelKnob; } },
-    { ParamIds::vornaTone, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.toneKnob; } },
-    { ParamIds::vornaBite, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.biteKnob; } },
-    { ParamIds::inputGain, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.inputSlider; } },
-    { ParamIds::outputGain, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.outputSlider; } },
-    { ParamIds::hpfHz, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.hpfKnob; } },
-    { ParamIds::globalMix, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.mixKnob; } },
-    { ParamIds::lpfHz, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &e.lpfKnob; } },
+    { ParamIds::vornaDrive, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::driveKnob (e); } },
+    { ParamIds::vornaLevel, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::levelKnob (e); } },
+    { ParamIds::vornaTone, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::toneKnob (e); } },
+    { ParamIds::vornaBite, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::biteKnob (e); } },
+    { ParamIds::inputGain, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::inputSlider (e); } },
+    { ParamIds::outputGain, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::outputSlider (e); } },
+    { ParamIds::hpfHz, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::hpfKnob (e); } },
+    { ParamIds::globalMix, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::mixKnob (e); } },
+    { ParamIds::lpfHz, [] (VornaAudioProcessorEditor& e) -> juce::Slider* { return &EditorAccess::lpfKnob (e); } },
 };
 
 struct ButtonBinding
@@ -35,11 +35,11 @@ struct ButtonBinding
 };
 
 const ButtonBinding buttonBindings[] = {
-    { ParamIds::bypassOn, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &e.bypassButton; } },
-    { ParamIds::vornaMode, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &e.modeButton; } },
-    { ParamIds::channelMode, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &e.channelModeButton; } },
-    { ParamIds::wetPolarity, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &e.phaseButton; } },
-    { ParamIds::filterButton, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &e.filterPlacementButton; } },
+    { ParamIds::bypassOn, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &EditorAccess::bypassButton (e); } },
+    { ParamIds::vornaMode, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &EditorAccess::modeButton (e); } },
+    { ParamIds::channelMode, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &EditorAccess::channelModeButton (e); } },
+    { ParamIds::wetPolarity, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &EditorAccess::phaseButton (e); } },
+    { ParamIds::filterButton, [] (VornaAudioProcessorEditor& e) -> juce::Button* { return &EditorAccess::filterPlacementButton (e); } },
 };
 } // namespace
 
@@ -115,13 +115,13 @@ TEST_F (EditorFixture, DoubleClickAndAltClickReturnKnobsToTheirDefaults)
         double expected;
     };
     const Case cases[] = {
-        { ParamIds::vornaDrive, &editor->driveKnob, parameter (ParamIds::vornaDrive).convertFrom0to1 (parameter (ParamIds::vornaDrive).getDefaultValue()) },
-        { ParamIds::vornaLevel, &editor->levelKnob, parameter (ParamIds::vornaLevel).convertFrom0to1 (parameter (ParamIds::vornaLevel).getDefaultValue()) },
-        { ParamIds::vornaTone, &editor->toneKnob, parameter (ParamIds::vornaTone).convertFrom0to1 (parameter (ParamIds::vornaTone).getDefaultValue()) },
-        { ParamIds::vornaBite, &editor->biteKnob, parameter (ParamIds::vornaBite).convertFrom0to1 (parameter (ParamIds::vornaBite).getDefaultValue()) },
-        { ParamIds::hpfHz, &editor->hpfKnob, 0.0 },     // filter off
-        { ParamIds::lpfHz, &editor->lpfKnob, 20001.0 }, // filter off
-        { ParamIds::globalMix, &editor->mixKnob, 100.0 },
+        { ParamIds::vornaDrive, &EditorAccess::driveKnob (*editor), parameter (ParamIds::vornaDrive).convertFrom0to1 (parameter (ParamIds::vornaDrive).getDefaultValue()) },
+        { ParamIds::vornaLevel, &EditorAccess::levelKnob (*editor), parameter (ParamIds::vornaLevel).convertFrom0to1 (parameter (ParamIds::vornaLevel).getDefaultValue()) },
+        { ParamIds::vornaTone, &EditorAccess::toneKnob (*editor), parameter (ParamIds::vornaTone).convertFrom0to1 (parameter (ParamIds::vornaTone).getDefaultValue()) },
+        { ParamIds::vornaBite, &EditorAccess::biteKnob (*editor), parameter (ParamIds::vornaBite).convertFrom0to1 (parameter (ParamIds::vornaBite).getDefaultValue()) },
+        { ParamIds::hpfHz, &EditorAccess::hpfKnob (*editor), 0.0 },     // filter off
+        { ParamIds::lpfHz, &EditorAccess::lpfKnob (*editor), 20001.0 }, // filter off
+        { ParamIds::globalMix, &EditorAccess::mixKnob (*editor), 100.0 },
     };
 
     for (const auto& c : cases)
@@ -150,7 +150,7 @@ TEST_F (EditorFixture, DoubleClickAndAltClickReturnKnobsToTheirDefaults)
 
 TEST_F (EditorFixture, FilterAndMixKnobsShowTheirUnitOnce)
 {
-    for (auto* knob : { &editor->hpfKnob, &editor->lpfKnob })
+    for (auto* knob : { &EditorAccess::hpfKnob (*editor), &EditorAccess::lpfKnob (*editor) })
     {
         knob->setValue (1000.0);
         const auto text = knob->getTextFromValue (knob->getValue());
@@ -158,15 +158,15 @@ TEST_F (EditorFixture, FilterAndMixKnobsShowTheirUnitOnce)
         EXPECT_TRUE (text.endsWithIgnoreCase ("hz")) << text;
     }
 
-    editor->mixKnob.setValue (50.0);
-    EXPECT_EQ (editor->mixKnob.getTextFromValue (50.0), "50%");
-    EXPECT_EQ (editor->hpfKnob.getTextFromValue (0.0).trim().toUpperCase(), "OFF");
+    EditorAccess::mixKnob (*editor).setValue (50.0);
+    EXPECT_EQ (EditorAccess::mixKnob (*editor).getTextFromValue (50.0), "50%");
+    EXPECT_EQ (EditorAccess::hpfKnob (*editor).getTextFromValue (0.0).trim().toUpperCase(), "OFF");
 }
 
 TEST_F (EditorFixture, SaturationSlidersWriteTheProcessorsScalesAtOnce)
 {
-    auto& bite = editor->biteSaturationSlider;
-    auto& drive = editor->driveSaturationSlider;
+    auto& bite = EditorAccess::biteSaturationSlider (*editor);
+    auto& drive = EditorAccess::driveSaturationSlider (*editor);
 
     EXPECT_FLOAT_EQ (processor->getBiteSaturationScale(), 2.5f);
     EXPECT_FLOAT_EQ (processor->getDriveSaturationScale(), 7.5f);
@@ -187,8 +187,8 @@ TEST_F (EditorFixture, SaturationSlidersWriteTheProcessorsScalesAtOnce)
 
 TEST_F (EditorFixture, ANewEditorResetsTheSaturationScales)
 {
-    editor->biteSaturationSlider.setValue (9.0);
-    editor->driveSaturationSlider.setValue (1.0);
+    EditorAccess::biteSaturationSlider (*editor).setValue (9.0);
+    EditorAccess::driveSaturationSlider (*editor).setValue (1.0);
     closeEditor();
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
 
@@ -199,7 +199,7 @@ TEST_F (EditorFixture, ANewEditorResetsTheSaturationScales)
 TEST_F (EditorFixture, DelayBoxWritesTheDelayInsideOneGestureAndFollowsIt)
 {
     auto& p = parameter (ParamIds::msDelayForPhase);
-    auto& box = editor->delayBox;
+    auto& box = EditorAccess::delayBox (*editor);
     p.setValueNotifyingHost (0.0f);
 
     {
@@ -237,10 +237,10 @@ TEST_F (EditorFixture, LimiterButtonCyclesOffSafeAggroInsideOneGesture)
     for (auto [index, text] : expected)
     {
         GestureCounter gestures (p);
-        editor->limiterModeButton.triggerClick();
+        EditorAccess::limiterModeButton (*editor).triggerClick();
         pumpUntil ([&, wanted = index] { return choice->getIndex() == wanted; }, 500);
         EXPECT_EQ (choice->getIndex(), index);
-        EXPECT_EQ (editor->limiterModeButton.getButtonText(), text);
+        EXPECT_EQ (EditorAccess::limiterModeButton (*editor).getButtonText(), text);
         EXPECT_EQ (gestures.begins, 1);
         EXPECT_EQ (gestures.ends, 1);
     }

@@ -55,10 +55,10 @@ protected:
     // Closes whatever is still open and waits until it is gone.
     void closeDialogs()
     {
-        while (editor->dialogCount > 0 && topDialog() != nullptr)
+        while (EditorAccess::dialogCount (*editor) > 0 && topDialog() != nullptr)
         {
             topDialog()->close (NolDialog::resultCancel);
-            waitForDialogs (editor->dialogCount - 1);
+            waitForDialogs (EditorAccess::dialogCount (*editor) - 1);
         }
     }
 
@@ -97,7 +97,7 @@ TEST_F (DialogKeyboard, ConfirmDialogActsOnTheFocusedButton)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        editor->showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int r) { answer = r; });
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int r) { answer = r; });
         waitForDialogFocus();
         EXPECT_EQ (answerAfter (c.keys), c.expected);
         closeDialogs();
@@ -106,7 +106,7 @@ TEST_F (DialogKeyboard, ConfirmDialogActsOnTheFocusedButton)
 
 TEST_F (DialogKeyboard, TheFocusedButtonShowsItsFocus)
 {
-    editor->showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int r) { answer = r; });
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int r) { answer = r; });
     waitForDialogFocus();
     auto* content = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent());
     ASSERT_NE (content, nullptr);
@@ -136,7 +136,7 @@ TEST_F (DialogKeyboard, NameDialog)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        editor->showPresetNameDialog ("Save Preset", "Enter a name", "Bass", [this] (int r, const juce::String&) { answer = r; });
+        EditorAccess::dialogs (*editor).showPresetNameDialog ("Save Preset", "Enter a name", "Bass", [this] (int r, const juce::String&) { answer = r; });
         waitForDialogFocus();
         auto* content = dynamic_cast<NolDialog::TextInputContent*> (topDialog()->getContent());
         ASSERT_NE (content, nullptr);

@@ -35,21 +35,21 @@ juce::Component* topChild (juce::Component& c)
 TEST_F (DialogStack, NewestDialogIsOnTopAndTheOneBelowComesBackWhenItGoes)
 {
     Answers first, second;
-    editor->showConfirmDialog ("First", "one", "OK", "CANCEL", first.callback());
-    editor->showConfirmDialog ("Second", "two", "OK", "CANCEL", second.callback());
+    EditorAccess::dialogs (*editor).showConfirmDialog ("First", "one", "OK", "CANCEL", first.callback());
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Second", "two", "OK", "CANCEL", second.callback());
 
-    ASSERT_EQ (editor->dialogCount, 2);
-    EXPECT_EQ (editor->topDialogHost.getComponent(), dialog (1));
+    ASSERT_EQ (EditorAccess::dialogCount (*editor), 2);
+    EXPECT_EQ (EditorAccess::topDialogHost (*editor).getComponent(), dialog (1));
     EXPECT_EQ (topChild (*editor), dialog (1));
     EXPECT_EQ (dialog (1)->getBounds(), editor->getLocalBounds());
-    EXPECT_TRUE (editor->isDialogOpen());
-    EXPECT_FALSE (editor->dimOverlay.isVisible());
+    EXPECT_TRUE (EditorAccess::dialogStack (*editor).isDialogOpen());
+    EXPECT_FALSE (EditorAccess::dimOverlay (*editor).isVisible());
 
     answerTopDialog (true);
     // Answered and fading out, but still on top until the fade has finished.
     EXPECT_EQ (second.results, std::vector<int> { 1 });
     EXPECT_TRUE (dialog (1)->fadingOut);
-    EXPECT_EQ (editor->dialogCount, 2);
+    EXPECT_EQ (EditorAccess::dialogCount (*editor), 2);
 
     ASSERT_TRUE (waitForDialogs (1));
     EXPECT_EQ (topTitle(), "First");
@@ -60,30 +60,30 @@ TEST_F (DialogStack, NewestDialogIsOnTopAndTheOneBelowComesBackWhenItGoes)
     answerTopDialog (false);
     ASSERT_TRUE (waitForDialogs (0));
     EXPECT_EQ (first.results, std::vector<int> { 0 });
-    EXPECT_EQ (editor->topDialogHost.getComponent(), nullptr);
-    EXPECT_FALSE (editor->isDialogOpen());
+    EXPECT_EQ (EditorAccess::topDialogHost (*editor).getComponent(), nullptr);
+    EXPECT_FALSE (EditorAccess::dialogStack (*editor).isDialogOpen());
 }
 
 TEST_F (DialogStack, DismissingTheLowerDialogLeavesTheUpperOnTop)
 {
-    editor->showConfirmDialog ("Lower", {}, "OK", {}, nullptr);
-    editor->showConfirmDialog ("Upper", {}, "OK", {}, nullptr);
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Lower", {}, "OK", {}, nullptr);
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Upper", {}, "OK", {}, nullptr);
     auto* lower = dialog (0);
 
-    VornaAudioProcessorEditor::dismissDialogHost (editor.get(), lower);
+    DialogHostStack::dismissDialogHost (&EditorAccess::dialogStack (*editor), lower);
     ASSERT_TRUE (waitForDialogs (1));
     EXPECT_EQ (topTitle(), "Upper");
 
     // A host that is no longer in the stack, or a second dismissal, changes nothing.
     juce::Component stranger;
-    editor->removeDialogHost (&stranger);
-    EXPECT_EQ (editor->dialogCount, 1);
+    EditorAccess::dialogStack (*editor).removeDialogHost (&stranger);
+    EXPECT_EQ (EditorAccess::dialogCount (*editor), 1);
 }
 
 TEST_F (DialogStack, OnlyTheFirstAnswerOfADialogCounts)
 {
     Answers answers;
-    editor->showConfirmDialog ("Twice", {}, "OK", "CANCEL", answers.callback());
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Twice", {}, "OK", "CANCEL", answers.callback());
     auto* host = dialog (0);
     auto* content = dynamic_cast<NolDialog::ConfirmContent*> (host->getContent());
     ASSERT_NE (content, nullptr);
@@ -110,7 +110,7 @@ TEST_F (DialogStack, AKeyClosingTheDialogAnswersOnceOnTheMessageThread)
     for (const auto& c : { Case { juce::KeyPress::escapeKey, 0 }, Case { juce::KeyPress::returnKey, 1 } })
     {
         Answers answers;
-        editor->showConfirmDialog ("Keys", {}, "OK", "CANCEL", answers.callback());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Keys", {}, "OK", "CANCEL", answers.callback());
         topDialog()->keyPressed (juce::KeyPress (c.keyCode));
         EXPECT_TRUE (answers.results.empty()) << "delivered through the message loop, not inside the key press";
 
@@ -123,7 +123,7 @@ TEST_F (DialogStack, AKeyClosingTheDialogAnswersOnceOnTheMessageThread)
 TEST_F (DialogStack, AnAnswerFromAnotherThreadIsDeliveredOnTheMessageThread)
 {
     Answers answers;
-    editor->showConfirmDialog ("Thread", {}, "OK", "CANCEL", answers.callback());
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Thread", {}, "OK", "CANCEL", answers.callback());
     auto* content = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent());
     auto click = content->cancelButton.onClick;
 
@@ -139,25 +139,25 @@ TEST_F (DialogStack, AnAnswerFromAnotherThreadIsDeliveredOnTheMessageThread)
 TEST_F (DialogStack, NothingIsShownOffTheMessageThread)
 {
     Answers answers;
-    std::thread other ([&] { editor->showConfirmDialog ("Elsewhere", {}, "OK", {}, answers.callback()); });
+    std::thread other ([&] { EditorAccess::dialogs (*editor).showConfirmDialog ("Elsewhere", {}, "OK", {}, answers.callback()); });
     other.join();
     runMessageLoop (50);
 
-    EXPECT_EQ (editor->dialogCount, 0);
-    EXPECT_TRUE (editor->dialogHosts.empty());
+    EXPECT_EQ (EditorAccess::dialogCount (*editor), 0);
+    EXPECT_TRUE (EditorAccess::dialogHosts (*editor).empty());
     EXPECT_TRUE (answers.results.empty());
 }
 
 TEST_F (DialogStack, AFollowUpDialogTakesOverTheDimOfTheOneItAnswers)
 {
-    editor->showPresetNameDialog ("Name", {}, "x", [this] (int, const juce::String&) {
-        editor->showConfirmDialog ("Follow-up", {}, "OK", {}, nullptr);
+    EditorAccess::dialogs (*editor).showPresetNameDialog ("Name", {}, "x", [this] (int, const juce::String&) {
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Follow-up", {}, "OK", {}, nullptr);
     });
     auto* first = topDialog();
     ASSERT_TRUE (pumpUntil ([first] { return first->dimLevel >= 1.0f; }));
 
     answerTopDialog (true);
-    ASSERT_EQ (editor->dialogCount, 2);
+    ASSERT_EQ (EditorAccess::dialogCount (*editor), 2);
     auto* followUp = dialog (1);
     EXPECT_EQ (topTitle(), "Follow-up");
     EXPECT_TRUE (followUp->dimming);
@@ -174,27 +174,27 @@ TEST_F (DialogStack, TheBypassLookReturnsWithTheLastDialog)
     for (const bool bypassed : { true, false })
     {
         parameter ("bypassOn").setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
-        editor->showConfirmDialog ("Dim", {}, "OK", {}, nullptr);
-        EXPECT_FALSE (editor->dimOverlay.isVisible());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Dim", {}, "OK", {}, nullptr);
+        EXPECT_FALSE (EditorAccess::dimOverlay (*editor).isVisible());
 
         answerTopDialog (true);
         ASSERT_TRUE (waitForDialogs (0));
-        EXPECT_EQ (editor->dimShown, bypassed);
-        EXPECT_EQ (editor->bypassButton.getToggleState(), bypassed);
-        EXPECT_EQ (editor->ledView.isVisible(), ! bypassed);
+        EXPECT_EQ (EditorAccess::dimShown (*editor), bypassed);
+        EXPECT_EQ (EditorAccess::bypassButton (*editor).getToggleState(), bypassed);
+        EXPECT_EQ (EditorAccess::ledView (*editor).isVisible(), ! bypassed);
     }
 }
 
 TEST_F (DialogStack, FlashesAndRestacksNeverCoverTheDialog)
 {
-    editor->showConfirmDialog ("Stay on top", {}, "OK", {}, nullptr);
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Stay on top", {}, "OK", {}, nullptr);
     auto* host = topDialog();
 
-    editor->loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
     EXPECT_EQ (topChild (*editor), host);
-    editor->restackLayers();
+    EditorAccess::panels (*editor).restackLayers();
     EXPECT_EQ (topChild (*editor), host);
-    editor->flashSlotButton (0);
+    EditorAccess::panels (*editor).flashSlotButton (0);
     EXPECT_EQ (topChild (*editor), host);
 }
 
@@ -203,7 +203,7 @@ TEST_F (DialogStack, TheNameDialogOffersItsTextSelectedAndAnswersWithWhatWasType
     show();
     int result = -1;
     juce::String typed;
-    editor->showPresetNameDialog ("Save Preset", "Enter a name", "My Preset", [&] (int r, const juce::String& t) {
+    EditorAccess::dialogs (*editor).showPresetNameDialog ("Save Preset", "Enter a name", "My Preset", [&] (int r, const juce::String& t) {
         result = r;
         typed = t;
     });
@@ -220,7 +220,7 @@ TEST_F (DialogStack, TheNameDialogOffersItsTextSelectedAndAnswersWithWhatWasType
     EXPECT_EQ (typed, "Lead");
 
     // Without a callback the dialog still goes on an answer.
-    editor->showPresetNameDialog ("Save Preset", {}, "x", nullptr);
+    EditorAccess::dialogs (*editor).showPresetNameDialog ("Save Preset", {}, "x", nullptr);
     answerTopDialog (false);
     EXPECT_TRUE (waitForDialogs (0));
 }
@@ -228,15 +228,15 @@ TEST_F (DialogStack, TheNameDialogOffersItsTextSelectedAndAnswersWithWhatWasType
 TEST_F (DialogStack, NoShortcutActsWhileADialogIsOpen)
 {
     const juce::KeyPress g ('g', {}, 'g');
-    editor->showConfirmDialog ("Keys", {}, "OK", "CANCEL", nullptr);
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Keys", {}, "OK", "CANCEL", nullptr);
 
-    EXPECT_FALSE (editor->keyListener->keyPressed (g, editor.get()));
-    EXPECT_FALSE (editor->saturationPanelVisible);
+    EXPECT_FALSE (EditorAccess::keyListener (*editor)->keyPressed (g, editor.get()));
+    EXPECT_FALSE (EditorAccess::saturationPanelVisible (*editor));
 
     answerTopDialog (false);
-    EXPECT_FALSE (editor->keyListener->keyPressed (g, editor.get())) << "also while it fades out";
+    EXPECT_FALSE (EditorAccess::keyListener (*editor)->keyPressed (g, editor.get())) << "also while it fades out";
     ASSERT_TRUE (waitForDialogs (0));
 
-    EXPECT_TRUE (editor->keyListener->keyPressed (g, editor.get()));
-    EXPECT_TRUE (editor->saturationPanelVisible);
+    EXPECT_TRUE (EditorAccess::keyListener (*editor)->keyPressed (g, editor.get()));
+    EXPECT_TRUE (EditorAccess::saturationPanelVisible (*editor));
 }

@@ -23,52 +23,52 @@ std::vector<Placement> expectedTree (VornaAudioProcessorEditor& e)
 {
     juce::Component* editor = &e;
     return {
-        { "driveKnob", &e.driveKnob, editor, { 160, 112, 80, 80 } },
-        { "levelKnob", &e.levelKnob, editor, { 272, 112, 80, 80 } },
-        { "toneKnob", &e.toneKnob, editor, { 160, 224, 80, 80 } },
-        { "biteKnob", &e.biteKnob, editor, { 272, 224, 80, 80 } },
-        { "inputMeter", &e.inputMeter, editor, { 64, 176, 8, 176 } },
-        { "inputSlider", &e.inputSlider, editor, { 28, 146, 80, 298 } },
-        { "outputMeter", &e.outputMeter, editor, { 440, 176, 8, 176 } },
-        { "outputSlider", &e.outputSlider, editor, { 404, 146, 80, 298 } },
-        { "ledView", &e.ledView, editor, { 224, 192, 64, 48 } },
-        { "bypassButton", &e.bypassButton, editor, { 240, 416, 48, 48 } },
-        { "modeButton", &e.modeButton, editor, { 232, 337, 48, 48 } },
-        { "settingsPanel", &e.settingsPanel, editor, { 256, 72, 240, 344 } },
-        { "saturationPanel", &e.saturationPanel, editor, { 256, 72, 240, 344 } },
-        { "infoPanel", &e.infoPanel, editor, { 8, 72, 240, 288 } },
-        { "logoHitbox", &e.logoHitbox, editor, { 16, 0, 128, 64 } },
-        { "prevPresetButton", &e.prevPresetButton, editor, { 134, 15, 34, 34 } },
-        { "nextPresetButton", &e.nextPresetButton, editor, { 344, 15, 34, 34 } },
-        { "presetDisplay", &e.presetDisplay, editor, { 168, 15, 176, 34 } },
-        { "slotAButton", &e.slotAButton, editor, { 386, 15, 34, 34 } },
-        { "slotBButton", &e.slotBButton, editor, { 420, 15, 34, 34 } },
-        { "settingsToggleButton", &e.settingsToggleButton, editor, { 462, 15, 34, 34 } },
-        { "dimOverlay", &e.dimOverlay, editor, { 0, 64, 512, 464 } },
-        { "presetFlashOverlay", &e.presetFlashOverlay, editor, {} },
-        { "buttonFlashOverlay", &e.buttonFlashOverlay, editor, {} },
+        { "driveKnob", &EditorAccess::driveKnob (e), editor, { 160, 112, 80, 80 } },
+        { "levelKnob", &EditorAccess::levelKnob (e), editor, { 272, 112, 80, 80 } },
+        { "toneKnob", &EditorAccess::toneKnob (e), editor, { 160, 224, 80, 80 } },
+        { "biteKnob", &EditorAccess::biteKnob (e), editor, { 272, 224, 80, 80 } },
+        { "inputMeter", &EditorAccess::inputMeter (e), editor, { 64, 176, 8, 176 } },
+        { "inputSlider", &EditorAccess::inputSlider (e), editor, { 28, 146, 80, 298 } },
+        { "outputMeter", &EditorAccess::outputMeter (e), editor, { 440, 176, 8, 176 } },
+        { "outputSlider", &EditorAccess::outputSlider (e), editor, { 404, 146, 80, 298 } },
+        { "ledView", &EditorAccess::ledView (e), editor, { 224, 192, 64, 48 } },
+        { "bypassButton", &EditorAccess::bypassButton (e), editor, { 240, 416, 48, 48 } },
+        { "modeButton", &EditorAccess::modeButton (e), editor, { 232, 337, 48, 48 } },
+        { "settingsPanel", &EditorAccess::settingsPanel (e), editor, { 256, 72, 240, 344 } },
+        { "saturationPanel", &EditorAccess::saturationPanel (e), editor, { 256, 72, 240, 344 } },
+        { "infoPanel", &EditorAccess::infoPanel (e), editor, { 8, 72, 240, 288 } },
+        { "logoHitbox", &EditorAccess::logoHitbox (e), editor, { 16, 0, 128, 64 } },
+        { "prevPresetButton", &EditorAccess::prevPresetButton (e), editor, { 134, 15, 34, 34 } },
+        { "nextPresetButton", &EditorAccess::nextPresetButton (e), editor, { 344, 15, 34, 34 } },
+        { "presetDisplay", &EditorAccess::presetDisplay (e), editor, { 168, 15, 176, 34 } },
+        { "slotAButton", &EditorAccess::slotAButton (e), editor, { 386, 15, 34, 34 } },
+        { "slotBButton", &EditorAccess::slotBButton (e), editor, { 420, 15, 34, 34 } },
+        { "settingsToggleButton", &EditorAccess::settingsToggleButton (e), editor, { 462, 15, 34, 34 } },
+        { "dimOverlay", &EditorAccess::dimOverlay (e), editor, { 0, 64, 512, 464 } },
+        { "presetFlashOverlay", &EditorAccess::presetFlashOverlay (e), editor, {} },
+        { "buttonFlashOverlay", &EditorAccess::buttonFlashOverlay (e), editor, {} },
 
-        { "channelModeButton", &e.channelModeButton, &e.settingsPanel, { 56, 24, 128, 32 } },
-        { "limiterModeButton", &e.limiterModeButton, &e.settingsPanel, { 56, 64, 128, 32 } },
-        { "phaseButton", &e.phaseButton, &e.settingsPanel, { 56, 104, 60, 32 } },
-        { "delayBox", &e.delayBox, &e.settingsPanel, { 124, 104, 60, 32 } },
-        { "filterPlacementButton", &e.filterPlacementButton, &e.settingsPanel, { 56, 144, 128, 32 } },
-        { "hpfKnob", &e.hpfKnob, &e.settingsPanel, { 16, 200, 64, 64 } },
-        { "hpfOverlay", &e.hpfOverlay, &e.settingsPanel, { 16, 272, 64, 16 } },
-        { "mixKnob", &e.mixKnob, &e.settingsPanel, { 88, 200, 64, 64 } },
-        { "mixOverlay", &e.mixOverlay, &e.settingsPanel, { 88, 272, 64, 16 } },
-        { "lpfKnob", &e.lpfKnob, &e.settingsPanel, { 160, 200, 64, 64 } },
-        { "lpfOverlay", &e.lpfOverlay, &e.settingsPanel, { 160, 272, 64, 16 } },
-        { "versionLabel", &e.versionLabel, &e.settingsPanel, { 16, 304, 208, 16 } },
+        { "channelModeButton", &EditorAccess::channelModeButton (e), &EditorAccess::settingsPanel (e), { 56, 24, 128, 32 } },
+        { "limiterModeButton", &EditorAccess::limiterModeButton (e), &EditorAccess::settingsPanel (e), { 56, 64, 128, 32 } },
+        { "phaseButton", &EditorAccess::phaseButton (e), &EditorAccess::settingsPanel (e), { 56, 104, 60, 32 } },
+        { "delayBox", &EditorAccess::delayBox (e), &EditorAccess::settingsPanel (e), { 124, 104, 60, 32 } },
+        { "filterPlacementButton", &EditorAccess::filterPlacementButton (e), &EditorAccess::settingsPanel (e), { 56, 144, 128, 32 } },
+        { "hpfKnob", &EditorAccess::hpfKnob (e), &EditorAccess::settingsPanel (e), { 16, 200, 64, 64 } },
+        { "hpfOverlay", &EditorAccess::hpfOverlay (e), &EditorAccess::settingsPanel (e), { 16, 272, 64, 16 } },
+        { "mixKnob", &EditorAccess::mixKnob (e), &EditorAccess::settingsPanel (e), { 88, 200, 64, 64 } },
+        { "mixOverlay", &EditorAccess::mixOverlay (e), &EditorAccess::settingsPanel (e), { 88, 272, 64, 16 } },
+        { "lpfKnob", &EditorAccess::lpfKnob (e), &EditorAccess::settingsPanel (e), { 160, 200, 64, 64 } },
+        { "lpfOverlay", &EditorAccess::lpfOverlay (e), &EditorAccess::settingsPanel (e), { 160, 272, 64, 16 } },
+        { "versionLabel", &EditorAccess::versionLabel (e), &EditorAccess::settingsPanel (e), { 16, 304, 208, 16 } },
 
-        { "biteSaturationSlider", &e.biteSaturationSlider, &e.saturationPanel, { 16, 112, 64, 64 } },
-        { "driveSaturationSlider", &e.driveSaturationSlider, &e.saturationPanel, { 160, 112, 64, 64 } },
-        { "biteSaturationLabel", &e.biteSaturationLabel, &e.saturationPanel, { 16, 184, 64, 16 } },
-        { "driveSaturationLabel", &e.driveSaturationLabel, &e.saturationPanel, { 160, 184, 64, 16 } },
+        { "biteSaturationSlider", &EditorAccess::biteSaturationSlider (e), &EditorAccess::saturationPanel (e), { 16, 112, 64, 64 } },
+        { "driveSaturationSlider", &EditorAccess::driveSaturationSlider (e), &EditorAccess::saturationPanel (e), { 160, 112, 64, 64 } },
+        { "biteSaturationLabel", &EditorAccess::biteSaturationLabel (e), &EditorAccess::saturationPanel (e), { 16, 184, 64, 16 } },
+        { "driveSaturationLabel", &EditorAccess::driveSaturationLabel (e), &EditorAccess::saturationPanel (e), { 160, 184, 64, 16 } },
 
-        { "manualButton", &e.manualButton, &e.infoPanel, { 56, 152, 128, 32 } },
-        { "websiteButton", &e.websiteButton, &e.infoPanel, { 56, 192, 128, 32 } },
-        { "shortcutsButton", &e.shortcutsButton, &e.infoPanel, { 56, 232, 128, 32 } },
+        { "manualButton", &EditorAccess::manualButton (e), &EditorAccess::infoPanel (e), { 56, 152, 128, 32 } },
+        { "websiteButton", &EditorAccess::websiteButton (e), &EditorAccess::infoPanel (e), { 56, 192, 128, 32 } },
+        { "shortcutsButton", &EditorAccess::shortcutsButton (e), &EditorAccess::infoPanel (e), { 56, 232, 128, 32 } },
     };
 }
 
@@ -88,7 +88,7 @@ void expectTree (VornaAudioProcessorEditor& e, const juce::String& when)
     }
 
     // Nothing else lives in the tree (an automation shield only exists under the AAX wrapper).
-    for (auto* parent : std::initializer_list<juce::Component*> { &e, &e.settingsPanel, &e.saturationPanel, &e.infoPanel })
+    for (auto* parent : std::initializer_list<juce::Component*> { &e, &EditorAccess::settingsPanel (e), &EditorAccess::saturationPanel (e), &EditorAccess::infoPanel (e) })
         for (auto* child : parent->getChildren())
             EXPECT_EQ (listed.count (child), 1u) << "unexpected child " << child->getName() << " " << when;
 }
@@ -109,14 +109,14 @@ TEST_F (EditorFixture, EveryControlSitsInItsParentAtItsPlace)
 
 TEST_F (EditorFixture, PanelsAndOverlaysStartHiddenAndTheControlsVisible)
 {
-    for (auto* hidden : std::initializer_list<juce::Component*> { &editor->settingsPanel, &editor->saturationPanel,
-                                                                  &editor->infoPanel, &editor->dimOverlay,
-                                                                  &editor->presetFlashOverlay, &editor->buttonFlashOverlay })
+    for (auto* hidden : std::initializer_list<juce::Component*> { &EditorAccess::settingsPanel (*editor), &EditorAccess::saturationPanel (*editor),
+                                                                  &EditorAccess::infoPanel (*editor), &EditorAccess::dimOverlay (*editor),
+                                                                  &EditorAccess::presetFlashOverlay (*editor), &EditorAccess::buttonFlashOverlay (*editor) })
         EXPECT_FALSE (hidden->isVisible()) << hidden->getName();
 
-    for (auto* shown : std::initializer_list<juce::Component*> { &editor->driveKnob, &editor->inputSlider,
-                                                                 &editor->inputMeter, &editor->ledView,
-                                                                 &editor->bypassButton, &editor->presetDisplay })
+    for (auto* shown : std::initializer_list<juce::Component*> { &EditorAccess::driveKnob (*editor), &EditorAccess::inputSlider (*editor),
+                                                                 &EditorAccess::inputMeter (*editor), &EditorAccess::ledView (*editor),
+                                                                 &EditorAccess::bypassButton (*editor), &EditorAccess::presetDisplay (*editor) })
         EXPECT_TRUE (shown->isVisible()) << shown->getName();
 }
 
@@ -124,26 +124,26 @@ TEST_F (EditorFixture, LayersStackPanelsAboveTheDimAndTheTopBarAndFlashesAboveTh
 {
     auto& e = *editor;
     const std::vector<juce::Component*> bottomToTop {
-        &e.dimOverlay,
-        &e.infoPanel,
-        &e.settingsPanel,
-        &e.saturationPanel,
-        &e.prevPresetButton,
-        &e.nextPresetButton,
-        &e.presetDisplay,
-        &e.slotAButton,
-        &e.slotBButton,
-        &e.settingsToggleButton,
-        &e.presetFlashOverlay,
-        &e.buttonFlashOverlay,
+        &EditorAccess::dimOverlay (e),
+        &EditorAccess::infoPanel (e),
+        &EditorAccess::settingsPanel (e),
+        &EditorAccess::saturationPanel (e),
+        &EditorAccess::prevPresetButton (e),
+        &EditorAccess::nextPresetButton (e),
+        &EditorAccess::presetDisplay (e),
+        &EditorAccess::slotAButton (e),
+        &EditorAccess::slotBButton (e),
+        &EditorAccess::settingsToggleButton (e),
+        &EditorAccess::presetFlashOverlay (e),
+        &EditorAccess::buttonFlashOverlay (e),
     };
 
     for (size_t i = 1; i < bottomToTop.size(); ++i)
         EXPECT_LT (zIndex (e, *bottomToTop[i - 1]), zIndex (e, *bottomToTop[i])) << i;
 
-    EXPECT_LT (zIndex (e, e.driveKnob), zIndex (e, e.dimOverlay));
-    EXPECT_EQ (zIndex (e, e.inputMeter) + 1, zIndex (e, e.inputSlider));
-    EXPECT_EQ (zIndex (e, e.outputMeter) + 1, zIndex (e, e.outputSlider));
+    EXPECT_LT (zIndex (e, EditorAccess::driveKnob (e)), zIndex (e, EditorAccess::dimOverlay (e)));
+    EXPECT_EQ (zIndex (e, EditorAccess::inputMeter (e)) + 1, zIndex (e, EditorAccess::inputSlider (e)));
+    EXPECT_EQ (zIndex (e, EditorAccess::outputMeter (e)) + 1, zIndex (e, EditorAccess::outputSlider (e)));
 }
 
 TEST_F (EditorFixture, AnOpenSizeMenuStaysAboveTheFlashesWhenTheEditorRestacks)
@@ -163,12 +163,12 @@ TEST_F (EditorFixture, AnOpenSizeMenuStaysAboveTheFlashesWhenTheEditorRestacks)
     ASSERT_NE (box, nullptr);
     ASSERT_EQ (box->getParentComponent(), inner);
 
-    inner->flashButton (&inner->slotAButton, 0.4f);
-    inner->loadPresetByTag ("Factory/Heat"); // flashes the preset display
-    inner->restackLayers();
+    EditorAccess::panels (*inner).flashButton (&EditorAccess::slotAButton (*inner), 0.4f);
+    EditorAccess::navigator (*inner).loadPresetByTag ("Factory/Heat"); // flashes the preset display
+    EditorAccess::panels (*inner).restackLayers();
 
-    EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->buttonFlashOverlay));
-    EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, inner->presetFlashOverlay));
+    EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, EditorAccess::buttonFlashOverlay (*inner)));
+    EXPECT_GT (zIndex (*inner, *box), zIndex (*inner, EditorAccess::presetFlashOverlay (*inner)));
     host.getSurface().dismissSizeMenu();
 }
 
@@ -176,25 +176,25 @@ TEST_F (EditorFixture, ControlsCarryTheirKnobTypesRolesAndTexts)
 {
     auto& e = *editor;
 
-    for (auto* knob : { &e.driveKnob, &e.levelKnob, &e.toneKnob, &e.biteKnob })
+    for (auto* knob : { &EditorAccess::driveKnob (e), &EditorAccess::levelKnob (e), &EditorAccess::toneKnob (e), &EditorAccess::biteKnob (e) })
         EXPECT_EQ (knob->getProperties()["knob_type"].toString(), "od");
 
-    for (auto* knob : { &e.hpfKnob, &e.mixKnob, &e.lpfKnob, &e.biteSaturationSlider, &e.driveSaturationSlider })
+    for (auto* knob : { &EditorAccess::hpfKnob (e), &EditorAccess::mixKnob (e), &EditorAccess::lpfKnob (e), &EditorAccess::biteSaturationSlider (e), &EditorAccess::driveSaturationSlider (e) })
         EXPECT_EQ (knob->getProperties()["knob_type"].toString(), "white");
 
-    EXPECT_EQ (e.shortcutsButton.getProperties()["role"].toString(), "shortcut");
-    EXPECT_EQ (e.limiterModeButton.getProperties()["role"].toString(), "limiter");
-    EXPECT_EQ (e.versionLabel.getText(), "VORNA v1.5.4");
-    EXPECT_EQ (e.biteSaturationLabel.getText(), "bite sat");
-    EXPECT_EQ (e.driveSaturationLabel.getText(), "drive sat");
-    EXPECT_EQ (e.presetDisplay.getButtonText(), " Default ");
-    EXPECT_EQ (e.settingsToggleButton.getButtonText(), "+");
-    EXPECT_EQ (e.bypassButton.getName(), "bypassOn");
-    EXPECT_EQ (e.modeButton.getName(), "vornaMode");
-    EXPECT_EQ (e.logoHitbox.getName(), "nolSigPanelToggleHitbox");
+    EXPECT_EQ (EditorAccess::shortcutsButton (e).getProperties()["role"].toString(), "shortcut");
+    EXPECT_EQ (EditorAccess::limiterModeButton (e).getProperties()["role"].toString(), "limiter");
+    EXPECT_EQ (EditorAccess::versionLabel (e).getText(), "VORNA v1.5.4");
+    EXPECT_EQ (EditorAccess::biteSaturationLabel (e).getText(), "bite sat");
+    EXPECT_EQ (EditorAccess::driveSaturationLabel (e).getText(), "drive sat");
+    EXPECT_EQ (EditorAccess::presetDisplay (e).getButtonText(), " Default ");
+    EXPECT_EQ (EditorAccess::settingsToggleButton (e).getButtonText(), "+");
+    EXPECT_EQ (EditorAccess::bypassButton (e).getName(), "bypassOn");
+    EXPECT_EQ (EditorAccess::modeButton (e).getName(), "vornaMode");
+    EXPECT_EQ (EditorAccess::logoHitbox (e).getName(), "nolSigPanelToggleHitbox");
 
     // Under the VST3 wrapper nothing is tagged for automation clicks.
-    EXPECT_FALSE (e.driveKnob.getProperties().contains ("nolAaxAutomationParameter"));
+    EXPECT_FALSE (EditorAccess::driveKnob (e).getProperties().contains ("nolAaxAutomationParameter"));
 }
 
 TEST_F (EditorFixture, BackgroundFillsTheEditor)

@@ -11,18 +11,18 @@ namespace ParamIds = nolSig::ParamIds;
 
 TEST_F (EditorFixture, SlotButtonsSwitchTheProcessorsSlot)
 {
-    editor->slotBButton.triggerClick();
+    EditorAccess::slotBButton (*editor).triggerClick();
     pumpUntil ([this] { return ! processor->getSlotBank().isStateA(); }, 500);
     EXPECT_FALSE (processor->getSlotBank().isStateA());
-    EXPECT_EQ (editor->currentSlot, 1);
-    EXPECT_TRUE (editor->slotBButton.isActive());
-    EXPECT_FALSE (editor->slotAButton.isActive());
+    EXPECT_EQ (EditorAccess::currentSlot (*editor), 1);
+    EXPECT_TRUE (EditorAccess::slotBButton (*editor).isActive());
+    EXPECT_FALSE (EditorAccess::slotAButton (*editor).isActive());
 
-    editor->slotAButton.triggerClick();
+    EditorAccess::slotAButton (*editor).triggerClick();
     pumpUntil ([this] { return processor->getSlotBank().isStateA(); }, 500);
     EXPECT_TRUE (processor->getSlotBank().isStateA());
-    EXPECT_EQ (editor->currentSlot, 0);
-    EXPECT_TRUE (editor->slotAButton.isActive());
+    EXPECT_EQ (EditorAccess::currentSlot (*editor), 0);
+    EXPECT_TRUE (EditorAccess::slotAButton (*editor).isActive());
 }
 
 TEST_F (EditorFixture, ASwitchTheProcessorRefusesLeavesTheButtonsOnTheActiveSlot)
@@ -32,12 +32,12 @@ TEST_F (EditorFixture, ASwitchTheProcessorRefusesLeavesTheButtonsOnTheActiveSlot
     processor = std::make_unique<VornaAudioProcessor>();
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
 
-    editor->slotBButton.triggerClick();
+    EditorAccess::slotBButton (*editor).triggerClick();
     runMessageLoop (100);
     EXPECT_TRUE (processor->getSlotBank().isStateA());
-    EXPECT_EQ (editor->currentSlot, 0);
-    EXPECT_TRUE (editor->slotAButton.isActive());
-    EXPECT_FALSE (editor->slotBButton.isActive());
+    EXPECT_EQ (EditorAccess::currentSlot (*editor), 0);
+    EXPECT_TRUE (EditorAccess::slotAButton (*editor).isActive());
+    EXPECT_FALSE (EditorAccess::slotBButton (*editor).isActive());
 }
 
 TEST_F (EditorFixture, AnEditorOpenedOnSlotBShowsSlotB)
@@ -46,22 +46,22 @@ TEST_F (EditorFixture, AnEditorOpenedOnSlotBShowsSlotB)
     processor->getSlotBank().switchToSlotB();
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
 
-    EXPECT_EQ (editor->currentSlot, 1);
-    EXPECT_TRUE (editor->slotBButton.isActive());
-    EXPECT_FALSE (editor->slotAButton.isActive());
+    EXPECT_EQ (EditorAccess::currentSlot (*editor), 1);
+    EXPECT_TRUE (EditorAccess::slotBButton (*editor).isActive());
+    EXPECT_FALSE (EditorAccess::slotAButton (*editor).isActive());
 }
 
 TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
 {
-    editor->refreshPresetList();
-    const auto& list = editor->presetList;
+    EditorAccess::navigator (*editor).refreshPresetList();
+    const auto& list = EditorAccess::presetList (*editor);
     ASSERT_GE (list.size(), 2u);
 
     auto indexOfCurrent = [this] {
-        const auto tag = editor->slotMirror[(size_t) editor->currentSlot].presetTag;
+        const auto tag = EditorAccess::slotMirror (*editor, (size_t) EditorAccess::currentSlot (*editor)).presetTag;
 
-        for (size_t i = 0; i < editor->presetList.size(); ++i)
-            if (editor->presetList[i].tag == tag)
+        for (size_t i = 0; i < EditorAccess::presetList (*editor).size(); ++i)
+            if (EditorAccess::presetList (*editor)[i].tag == tag)
                 return (int) i;
 
         return -1;
@@ -71,12 +71,12 @@ TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
     ASSERT_GE (start, 0);
     const int n = (int) list.size();
 
-    editor->nextPresetButton.triggerClick();
+    EditorAccess::nextPresetButton (*editor).triggerClick();
     pumpUntil ([&] { return indexOfCurrent() == (start + 1) % n; }, 500);
     EXPECT_EQ (indexOfCurrent(), (start + 1) % n);
 
-    editor->prevPresetButton.triggerClick();
-    editor->prevPresetButton.triggerClick();
+    EditorAccess::prevPresetButton (*editor).triggerClick();
+    EditorAccess::prevPresetButton (*editor).triggerClick();
     pumpUntil ([&] { return indexOfCurrent() == (start + n - 1) % n; }, 500);
     EXPECT_EQ (indexOfCurrent(), (start + n - 1) % n);
 
@@ -84,35 +84,35 @@ TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
     juce::String tagA, tagB;
     processor->getSlotBank().getSlotPresetTags (tagA, tagB);
     EXPECT_EQ (tagA, list[(size_t) ((start + n - 1) % n)].tag);
-    EXPECT_FALSE (editor->presetDisplay.getButtonText().contains ("*"));
+    EXPECT_FALSE (EditorAccess::presetDisplay (*editor).getButtonText().contains ("*"));
 }
 
 TEST_F (EditorFixture, PresetLoadsKeepTheBypass)
 {
     parameter (ParamIds::bypassOn).setValueNotifyingHost (1.0f);
-    editor->loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
     EXPECT_GT (parameter (ParamIds::bypassOn).getValue(), 0.5f);
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Heat ");
+    EXPECT_EQ (EditorAccess::presetDisplay (*editor).getButtonText(), " Heat ");
 }
 
 TEST_F (EditorFixture, InfoButtonsOpenTheirLinksAndToggleTheShortcutSwitch)
 {
     juce::StringArray opened;
-    editor->openLink = [&] (const juce::URL& url) { opened.add (url.toString (false)); };
+    EditorAccess::openLink (*editor) = [&] (const juce::URL& url) { opened.add (url.toString (false)); };
 
-    editor->manualButton.triggerClick();
-    editor->websiteButton.triggerClick();
+    EditorAccess::manualButton (*editor).triggerClick();
+    EditorAccess::websiteButton (*editor).triggerClick();
     pumpUntil ([&] { return opened.size() == 2; }, 500);
     ASSERT_EQ (opened.size(), 2);
     EXPECT_TRUE (opened[0].startsWith ("https://"));
     EXPECT_NE (opened[0], opened[1]);
 
     const bool before = processor->getKeyboardShortcutSwitch().isEnabled();
-    EXPECT_EQ (editor->shortcutsButton.getToggleState(), before);
-    editor->shortcutsButton.triggerClick();
+    EXPECT_EQ (EditorAccess::shortcutsButton (*editor).getToggleState(), before);
+    EditorAccess::shortcutsButton (*editor).triggerClick();
     pumpUntil ([&] { return (processor->getKeyboardShortcutSwitch().isEnabled()) != before; }, 500);
     EXPECT_NE (processor->getKeyboardShortcutSwitch().isEnabled(), before);
-    EXPECT_NE (editor->shortcutsButton.getToggleState(), before);
+    EXPECT_NE (EditorAccess::shortcutsButton (*editor).getToggleState(), before);
 }
 
 TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
@@ -129,7 +129,7 @@ TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
         const vornaTest::ScopedSearchPath path (bin);
 
         for (int i = 0; i < 4; ++i)
-            (i % 2 == 0 ? editor->manualButton : editor->websiteButton).triggerClick();
+            (i % 2 == 0 ? EditorAccess::manualButton (*editor) : EditorAccess::websiteButton (*editor)).triggerClick();
 
         runMessageLoop (200);
         EXPECT_EQ (vornaTest::countZombieChildren(), 0);
@@ -141,7 +141,7 @@ TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
         const vornaTest::ScopedSearchPath path (bin);
 
         for (int i = 0; i < 4; ++i)
-            (i % 2 == 0 ? editor->manualButton : editor->websiteButton).triggerClick();
+            (i % 2 == 0 ? EditorAccess::manualButton (*editor) : EditorAccess::websiteButton (*editor)).triggerClick();
 
         EXPECT_TRUE (pumpUntil ([&] { return juce::StringArray::fromLines (calls.loadFileAsString().trim()).size() == 4; }));
         // Two addresses, each opened twice, in whatever order the openers got to write.
@@ -161,65 +161,65 @@ TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
 
 TEST_F (EditorFixture, SettingsToggleOpensAndClosesTheSettingsPanel)
 {
-    editor->settingsToggleButton.triggerClick();
-    pumpUntil ([this] { return editor->settingsPanel.isVisible(); }, 500);
-    EXPECT_TRUE (editor->settingsPanel.isVisible());
-    EXPECT_EQ (editor->settingsToggleButton.getButtonText(), "-");
+    EditorAccess::settingsToggleButton (*editor).triggerClick();
+    pumpUntil ([this] { return EditorAccess::settingsPanel (*editor).isVisible(); }, 500);
+    EXPECT_TRUE (EditorAccess::settingsPanel (*editor).isVisible());
+    EXPECT_EQ (EditorAccess::settingsToggleButton (*editor).getButtonText(), "-");
 
-    editor->settingsToggleButton.triggerClick();
-    pumpUntil ([this] { return ! editor->settingsPanel.isVisible(); }, 500);
-    EXPECT_FALSE (editor->settingsPanel.isVisible());
-    EXPECT_EQ (editor->settingsToggleButton.getButtonText(), "+");
+    EditorAccess::settingsToggleButton (*editor).triggerClick();
+    pumpUntil ([this] { return ! EditorAccess::settingsPanel (*editor).isVisible(); }, 500);
+    EXPECT_FALSE (EditorAccess::settingsPanel (*editor).isVisible());
+    EXPECT_EQ (EditorAccess::settingsToggleButton (*editor).getButtonText(), "+");
 
     // Hiding a hidden panel only sets the text.
     editor->setSettingsPanelVisible (false);
-    EXPECT_FALSE (editor->settingsPanel.isVisible());
-    EXPECT_EQ (editor->settingsToggleButton.getButtonText(), "+");
+    EXPECT_FALSE (EditorAccess::settingsPanel (*editor).isVisible());
+    EXPECT_EQ (EditorAccess::settingsToggleButton (*editor).getButtonText(), "+");
 }
 
 TEST_F (EditorFixture, SaturationPanelShowsTheCurrentScalesAndTogglesBack)
 {
     processor->setBiteSaturationScale (4.0f);
-    EXPECT_TRUE (editor->toggleSaturationPanel());
-    EXPECT_TRUE (editor->saturationPanel.isVisible());
-    EXPECT_DOUBLE_EQ (editor->biteSaturationSlider.getValue(), 4.0);
+    EXPECT_TRUE (EditorAccess::panels (*editor).toggleSaturationPanel());
+    EXPECT_TRUE (EditorAccess::saturationPanel (*editor).isVisible());
+    EXPECT_DOUBLE_EQ (EditorAccess::biteSaturationSlider (*editor).getValue(), 4.0);
 
-    EXPECT_TRUE (editor->toggleSaturationPanel());
-    EXPECT_FALSE (editor->saturationPanel.isVisible());
+    EXPECT_TRUE (EditorAccess::panels (*editor).toggleSaturationPanel());
+    EXPECT_FALSE (EditorAccess::saturationPanel (*editor).isVisible());
     EXPECT_FLOAT_EQ (processor->getBiteSaturationScale(), 4.0f);
 }
 
 TEST_F (EditorFixture, AClickElsewhereClosesTheInfoPanelExactlyOnce)
 {
     show();
-    editor->logoHitbox.triggerClick();
-    pumpUntil ([this] { return editor->infoPanel.isVisible(); }, 500);
-    ASSERT_TRUE (editor->infoPanel.isVisible());
-    EXPECT_TRUE (editor->mouseCloserRegistered);
+    EditorAccess::logoHitbox (*editor).triggerClick();
+    pumpUntil ([this] { return EditorAccess::infoPanel (*editor).isVisible(); }, 500);
+    ASSERT_TRUE (EditorAccess::infoPanel (*editor).isVisible());
+    EXPECT_TRUE (EditorAccess::mouseCloserRegistered (*editor));
 
     // A press on the pedal reaches both the editor and the global closer.
     const auto press = mouseEvent (*editor, { 400.0f, 480.0f });
     editor->mouseDown (press);
-    editor->mouseCloser.mouseDown (press);
+    EditorAccess::mouseCloser (*editor).mouseDown (press);
     runMessageLoop (300);
 
-    EXPECT_FALSE (editor->infoPanel.isVisible());
-    EXPECT_FALSE (editor->mouseCloserRegistered);
+    EXPECT_FALSE (EditorAccess::infoPanel (*editor).isVisible());
+    EXPECT_FALSE (EditorAccess::mouseCloserRegistered (*editor));
 }
 
 TEST_F (EditorFixture, ClicksInsideTheInfoPanelOrOnTheLogoDoNotCloseIt)
 {
     show();
-    editor->toggleInfoPanel();
-    ASSERT_TRUE (editor->infoPanel.isVisible());
+    EditorAccess::panels (*editor).toggleInfoPanel();
+    ASSERT_TRUE (EditorAccess::infoPanel (*editor).isVisible());
 
-    EXPECT_FALSE (editor->shouldCloseInfoPanelAt (editor->infoPanel.getScreenBounds().getCentre()));
-    EXPECT_FALSE (editor->shouldCloseInfoPanelAt (editor->logoHitbox.getScreenBounds().getCentre()));
-    EXPECT_TRUE (editor->shouldCloseInfoPanelAt (editor->bypassButton.getScreenBounds().getCentre()));
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::infoPanel (*editor).getScreenBounds().getCentre()));
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::logoHitbox (*editor).getScreenBounds().getCentre()));
+    EXPECT_TRUE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::bypassButton (*editor).getScreenBounds().getCentre()));
 
-    editor->dialogCount = 1; // an open dialog keeps it
-    EXPECT_FALSE (editor->shouldCloseInfoPanelAt (editor->bypassButton.getScreenBounds().getCentre()));
-    editor->dialogCount = 0;
+    EditorAccess::dialogCount (*editor) = 1; // an open dialog keeps it
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::bypassButton (*editor).getScreenBounds().getCentre()));
+    EditorAccess::dialogCount (*editor) = 0;
 }
 
 TEST_F (EditorFixture, BarButtonsFlashBeforeTheyActButThePresetDisplayDoesNot)
@@ -230,43 +230,43 @@ TEST_F (EditorFixture, BarButtonsFlashBeforeTheyActButThePresetDisplayDoesNot)
         juce::Component* parent;
     };
 
-    for (auto c : { Case { &editor->slotBButton, editor.get() }, Case { &editor->settingsToggleButton, editor.get() },
-                    Case { &editor->phaseButton, &editor->settingsPanel }, Case { &editor->manualButton, &editor->infoPanel } })
+    for (auto c : { Case { &EditorAccess::slotBButton (*editor), editor.get() }, Case { &EditorAccess::settingsToggleButton (*editor), editor.get() },
+                    Case { &EditorAccess::phaseButton (*editor), &EditorAccess::settingsPanel (*editor) }, Case { &EditorAccess::manualButton (*editor), &EditorAccess::infoPanel (*editor) } })
     {
         SCOPED_TRACE (c.button->getButtonText());
-        editor->buttonFlashOverlay.setVisible (false);
+        EditorAccess::buttonFlashOverlay (*editor).setVisible (false);
         c.button->triggerClick();
-        pumpUntil ([this] { return editor->buttonFlashOverlay.isVisible(); }, 500);
-        EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
-        EXPECT_EQ (editor->buttonFlashOverlay.getParentComponent(), c.parent);
-        EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), c.button->getBounds());
+        pumpUntil ([this] { return EditorAccess::buttonFlashOverlay (*editor).isVisible(); }, 500);
+        EXPECT_TRUE (EditorAccess::buttonFlashOverlay (*editor).isVisible());
+        EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getParentComponent(), c.parent);
+        EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), c.button->getBounds());
     }
 
-    auto* flashParent = editor->buttonFlashOverlay.getParentComponent();
-    const auto flashBounds = editor->buttonFlashOverlay.getBounds();
-    editor->presetDisplay.triggerClick();
+    auto* flashParent = EditorAccess::buttonFlashOverlay (*editor).getParentComponent();
+    const auto flashBounds = EditorAccess::buttonFlashOverlay (*editor).getBounds();
+    EditorAccess::presetDisplay (*editor).triggerClick();
     runMessageLoop (30);
-    EXPECT_EQ (editor->buttonFlashOverlay.getParentComponent(), flashParent);
-    EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), flashBounds);
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getParentComponent(), flashParent);
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), flashBounds);
 }
 
 TEST_F (EditorFixture, FlashSlotButtonPicksTheOtherSlotForAnUnknownOne)
 {
-    editor->flashSlotButton (-1);
-    EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotBButton.getBounds());
-    editor->flashSlotButton (0);
-    EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotAButton.getBounds());
+    EditorAccess::panels (*editor).flashSlotButton (-1);
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), EditorAccess::slotBButton (*editor).getBounds());
+    EditorAccess::panels (*editor).flashSlotButton (0);
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), EditorAccess::slotAButton (*editor).getBounds());
 }
 
 TEST_F (EditorFixture, GTogglesTheSaturationPanel)
 {
-    auto* listener = editor->keyListener.get();
+    auto* listener = EditorAccess::keyListener (*editor).get();
     ASSERT_NE (listener, nullptr);
 
     EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('g', {}, 'g'), editor.get()));
-    EXPECT_TRUE (editor->saturationPanel.isVisible());
+    EXPECT_TRUE (EditorAccess::saturationPanel (*editor).isVisible());
     EXPECT_TRUE (listener->keyPressed (juce::KeyPress ('G', juce::ModifierKeys::shiftModifier, 'G'), editor.get()));
-    EXPECT_FALSE (editor->saturationPanel.isVisible());
+    EXPECT_FALSE (EditorAccess::saturationPanel (*editor).isVisible());
 
     EXPECT_FALSE (listener->keyPressed (juce::KeyPress ('g', juce::ModifierKeys::ctrlModifier, 'g'), editor.get()));
 }

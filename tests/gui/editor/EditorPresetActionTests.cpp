@@ -19,8 +19,8 @@ const juce::String tryAgainLoading ("We couldn't load this preset. Please try ag
 // The slot's mirror and the processor agree: tag, clean, and the same baseline.
 void expectCleanSlot (VornaAudioProcessor& processor, VornaAudioProcessorEditor& editor, const juce::String& tag)
 {
-    const auto slot = editor.currentSlot;
-    const auto& mirror = editor.slotMirror[(size_t) slot];
+    const auto slot = EditorAccess::currentSlot (editor);
+    const auto& mirror = EditorAccess::slotMirror (editor, (size_t) slot);
     EXPECT_EQ (mirror.presetTag, tag);
     EXPECT_FALSE (mirror.dirty);
     EXPECT_TRUE (mirror.hasBaseline);
@@ -34,19 +34,19 @@ void expectCleanSlot (VornaAudioProcessor& processor, VornaAudioProcessorEditor&
 TEST_F (PresetActions, LoadingNamesAndRebaselinesTheCurrentSlot)
 {
     parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.01f);
-    editor->loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
 
     EXPECT_EQ (processorTag (0), "Factory/Heat");
     expectCleanSlot (*processor, *editor, "Factory/Heat");
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Heat ");
+    EXPECT_EQ (EditorAccess::presetDisplay (*editor).getButtonText(), " Heat ");
     EXPECT_NE (parameter (ParamIds::vornaDrive).getValue(), 0.01f);
-    EXPECT_EQ (editor->dialogCount, 0);
+    EXPECT_EQ (EditorAccess::dialogCount (*editor), 0);
 }
 
 TEST_F (PresetActions, LoadingKeepsTheBypass)
 {
     parameter (ParamIds::bypassOn).setValueNotifyingHost (1.0f);
-    editor->loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
     EXPECT_GT (parameter (ParamIds::bypassOn).getValue(), 0.5f);
 }
 
@@ -60,12 +60,12 @@ TEST_F (PresetActions, ALoadThatFailsSaysSoAndChangesNothing)
     const char* tags[] = { "User/Missing", "User/Folder", "User/Broken", "User/Other", "../../../etc/passwd",
                            "/etc/passwd", "User/../../x", "User\\..\\Heat", "Factory/./Heat" };
 
-    editor->loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
     const auto drive = parameter (ParamIds::vornaDrive).getValue();
 
     for (const auto* tag : tags)
     {
-        editor->loadPresetByTag (tag);
+        EditorAccess::navigator (*editor).loadPresetByTag (tag);
         EXPECT_EQ (topTitle(), "Preset not loaded") << tag;
         EXPECT_EQ (topMessage(), tryAgainLoading) << tag;
         EXPECT_EQ (currentTag(), "Factory/Heat") << tag;
@@ -79,18 +79,18 @@ TEST_F (PresetActions, ALoadThatFailsSaysSoAndChangesNothing)
 
 TEST_F (PresetActions, AnEmptyTagLoadsTheFallback)
 {
-    editor->loadPresetByTag ("Factory/Heat");
-    editor->loadPresetByTag ("   ");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("   ");
     EXPECT_EQ (currentTag(), "Factory/Default");
-    EXPECT_EQ (editor->dialogCount, 0);
+    EXPECT_EQ (EditorAccess::dialogCount (*editor), 0);
 }
 
 TEST_F (PresetActions, SavingANewNameSavesLoadsAndCleansTheSlot)
 {
-    editor->loadPresetByTag ("Factory/Heat");
+    EditorAccess::navigator (*editor).loadPresetByTag ("Factory/Heat");
     parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.2f);
 
-    editor->showSavePresetDialog();
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
     ASSERT_EQ (topTitle(), "Save Preset");
     auto* name = dynamic_cast<NolDialog::PresetNameContent*> (topDialog()->getContent());
     ASSERT_NE (name, nullptr);
@@ -104,7 +104,7 @@ TEST_F (PresetActions, SavingANewNameSavesLoadsAndCleansTheSlot)
     ASSERT_TRUE (waitForDialogs (0));
 
     // The saved preset is in the menu's list, and the host's project carries it.
-    EXPECT_TRUE (std::any_of (editor->presetList.begin(), editor->presetList.end(),
+    EXPECT_TRUE (std::any_of (EditorAccess::presetList (*editor).begin(), EditorAccess::presetList (*editor).end(),
                               [] (const PresetListEntry& e) { return e.tag == "User/My Lead"; }));
 
     juce::MemoryBlock state;
@@ -129,8 +129,8 @@ TEST_F (PresetActions, OfferedNames)
 
     for (const auto& [tag, offered] : cases)
     {
-        editor->slotMirror[0].presetTag = tag;
-        editor->showSavePresetDialog();
+        EditorAccess::slotMirror (*editor, 0).presetTag = tag;
+        EditorAccess::presetActions (*editor).showSavePresetDialog();
         auto* name = dynamic_cast<NolDialog::PresetNameContent*> (topDialog()->getContent());
         ASSERT_NE (name, nullptr);
         EXPECT_EQ (name->textEditor.getText(), offered) << tag;
@@ -148,7 +148,7 @@ TEST_F (PresetActions, SavingOverAnExistingPresetAsksFirst)
     // Every spelling that would write Lead.nol asks, and names it as it will be saved.
     for (const auto* typed : { "Lead", " Lead ", "Lead.", "Lead.nol", "Lead.nol.nol" })
     {
-        editor->showSavePresetDialog();
+        EditorAccess::presetActions (*editor).showSavePresetDialog();
         enterName (typed);
         EXPECT_EQ (topTitle(), "Overwrite Preset") << typed;
         EXPECT_EQ (topMessage(), "\"Lead\" already exists. Overwrite it?") << typed;
@@ -160,7 +160,7 @@ TEST_F (PresetActions, SavingOverAnExistingPresetAsksFirst)
 
     EXPECT_FALSE (userFile ("Lead.nol").exists());
 
-    editor->showSavePresetDialog();
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
     enterName ("Lead");
     answerTopDialog (true);
     EXPECT_NE (userFile ("Lead").loadFileAsString(), before);
@@ -176,7 +176,7 @@ TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
     for (const juce::String typed : { juce::String(), juce::String ("   "), juce::String ("..."), juce::String ("CON"),
                                       juce::String ("lpt1"), juce::String ("///"), juce::String ("\"*?"), flames })
     {
-        editor->showSavePresetDialog();
+        EditorAccess::presetActions (*editor).showSavePresetDialog();
         enterName (typed);
         EXPECT_EQ (topTitle(), "Invalid Name") << typed;
         EXPECT_EQ (topMessage(), "This preset name can't be used. Please choose another name.");
@@ -188,7 +188,7 @@ TEST_F (PresetActions, UnusableNamesAreRefusedWithoutTouchingAnyFile)
 
     // The longest name that fits (237 bytes) saves and becomes the current preset.
     const auto longest = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"), 59) + "a";
-    editor->showSavePresetDialog();
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
     enterName (longest);
     expectCleanSlot (*processor, *editor, "User/" + longest);
     EXPECT_TRUE (userFile (longest).existsAsFile());
@@ -201,7 +201,7 @@ TEST_F (PresetActions, AFailedSaveIsReported)
     store().userDir.deleteRecursively();
     store().userDir.replaceWithText ("in the way");
 
-    editor->showSavePresetDialog();
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
     enterName ("Lead");
     EXPECT_EQ (topTitle(), "Preset not saved");
     EXPECT_EQ (topMessage(), "We couldn't save your preset. Please try again.");
@@ -213,7 +213,7 @@ TEST_F (PresetActions, AFailedSaveIsReported)
 
 TEST_F (PresetActions, CancellingTheNameDialogSavesNothing)
 {
-    editor->showSavePresetDialog();
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
     answerTopDialog (false);
     ASSERT_TRUE (waitForDialogs (0));
     EXPECT_EQ (store().userDir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
@@ -222,21 +222,21 @@ TEST_F (PresetActions, CancellingTheNameDialogSavesNothing)
 TEST_F (PresetActions, DeletingAUserPresetAfterConfirmation)
 {
     saveUserPresetFile ("Lead");
-    editor->refreshPresetList();
-    editor->loadPresetByTag ("User/Lead");
+    EditorAccess::navigator (*editor).refreshPresetList();
+    EditorAccess::navigator (*editor).loadPresetByTag ("User/Lead");
 
-    editor->showDeletePresetDialog();
+    EditorAccess::presetActions (*editor).showDeletePresetDialog();
     EXPECT_EQ (topTitle(), "Delete Preset");
     EXPECT_EQ (topMessage(), "Are you sure you want to permanently delete\n\"Lead\"?");
     answerTopDialog (false);
     ASSERT_TRUE (waitForDialogs (0));
     EXPECT_TRUE (userFile ("Lead").existsAsFile());
 
-    editor->showDeletePresetDialog();
+    EditorAccess::presetActions (*editor).showDeletePresetDialog();
     answerTopDialog (true);
     EXPECT_FALSE (userFile ("Lead").exists());
     expectCleanSlot (*processor, *editor, "Factory/Default");
-    EXPECT_FALSE (std::any_of (editor->presetList.begin(), editor->presetList.end(),
+    EXPECT_FALSE (std::any_of (EditorAccess::presetList (*editor).begin(), EditorAccess::presetList (*editor).end(),
                                [] (const PresetListEntry& e) { return e.tag == "User/Lead"; }));
     ASSERT_TRUE (waitForDialogs (0));
 }
@@ -254,8 +254,8 @@ TEST_F (PresetActions, DeleteGuards)
                            Case { "Factory/Default", "Factory presets cannot be deleted." },
                            Case { "Beta/One", "Factory presets cannot be deleted." } })
     {
-        editor->slotMirror[0].presetTag = c.tag;
-        editor->showDeletePresetDialog();
+        EditorAccess::slotMirror (*editor, 0).presetTag = c.tag;
+        EditorAccess::presetActions (*editor).showDeletePresetDialog();
         EXPECT_EQ (topTitle(), "Delete Preset") << c.tag;
         EXPECT_EQ (topMessage(), c.message) << c.tag;
         answerTopDialog (true);
@@ -268,10 +268,10 @@ TEST_F (PresetActions, DeleteGuards)
 TEST_F (PresetActions, APresetAlreadyGoneCountsAsDeleted)
 {
     saveUserPresetFile ("Lead");
-    editor->loadPresetByTag ("User/Lead");
+    EditorAccess::navigator (*editor).loadPresetByTag ("User/Lead");
     userFile ("Lead").deleteFile();
 
-    editor->showDeletePresetDialog();
+    EditorAccess::presetActions (*editor).showDeletePresetDialog();
     EXPECT_EQ (topTitle(), "Delete Preset");
     answerTopDialog (true);
     EXPECT_EQ (currentTag(), "Factory/Default");
@@ -282,20 +282,20 @@ TEST_F (PresetActions, DeleteRemovesThePresetTheDialogNamedEvenAfterASlotSwitch)
 {
     saveUserPresetFile ("On A");
     saveUserPresetFile ("On B");
-    editor->loadPresetByTag ("User/On A");
-    editor->slotBButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return editor->currentSlot == 1; }));
-    editor->loadPresetByTag ("User/On B");
+    EditorAccess::navigator (*editor).loadPresetByTag ("User/On A");
+    EditorAccess::slotBButton (*editor).triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::currentSlot (*editor) == 1; }));
+    EditorAccess::navigator (*editor).loadPresetByTag ("User/On B");
     parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.33f);
-    editor->slotAButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return editor->currentSlot == 0; }));
+    EditorAccess::slotAButton (*editor).triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::currentSlot (*editor) == 0; }));
 
-    editor->showDeletePresetDialog();
+    EditorAccess::presetActions (*editor).showDeletePresetDialog();
     EXPECT_EQ (topMessage(), "Are you sure you want to permanently delete\n\"On A\"?");
 
     // A shortcut or a click switches the slot while the question is open.
-    editor->buttonClicked (&editor->slotBButton);
-    ASSERT_EQ (editor->currentSlot, 1);
+    editor->buttonClicked (&EditorAccess::slotBButton (*editor));
+    ASSERT_EQ (EditorAccess::currentSlot (*editor), 1);
     answerTopDialog (true);
 
     EXPECT_FALSE (userFile ("On A").exists());
@@ -311,11 +311,11 @@ TEST_F (PresetActions, ADeleteThatFailsIsReported)
         GTEST_SKIP() << "root can delete from a read-only folder";
 
     saveUserPresetFile ("Lead");
-    editor->loadPresetByTag ("User/Lead");
+    EditorAccess::navigator (*editor).loadPresetByTag ("User/Lead");
     const auto lead = userFile ("Lead");
     ASSERT_TRUE (store().userDir.setReadOnly (true));
 
-    editor->showDeletePresetDialog();
+    EditorAccess::presetActions (*editor).showDeletePresetDialog();
     answerTopDialog (true);
 
     EXPECT_TRUE (lead.existsAsFile());
@@ -345,21 +345,21 @@ protected:
         }
 
         userFile (broken).replaceWithText ("<VORNAParamsV1><PARAM");
-        editor->refreshPresetList();
+        EditorAccess::navigator (*editor).refreshPresetList();
     }
 
     // One arrow; returns the tag the slot shows afterwards, with " (not loaded)" when the load failed.
     juce::String arrow (int step)
     {
         const auto drive = parameter (ParamIds::vornaDrive).getValue();
-        editor->stepPreset (step);
+        EditorAccess::navigator (*editor).stepPreset (step);
 
-        if (editor->dialogCount == 0)
+        if (EditorAccess::dialogCount (*editor) == 0)
             return currentTag();
 
         EXPECT_EQ (topTitle(), "Preset not loaded");
         EXPECT_EQ (parameter (ParamIds::vornaDrive).getValue(), drive) << "the sound stays";
-        EXPECT_EQ (processorTag (editor->currentSlot), currentTag()) << "the slot keeps its tag";
+        EXPECT_EQ (processorTag (EditorAccess::currentSlot (*editor)), currentTag()) << "the slot keeps its tag";
         answerTopDialog (true);
         EXPECT_TRUE (waitForDialogs (0));
         return currentTag() + " (not loaded)";
@@ -375,7 +375,7 @@ TEST_F (PresetArrows, StepOnFromAPresetThatCouldNotBeLoaded)
         std::vector<std::pair<int, juce::String>> steps; // arrow, then what the slot shows
     };
 
-    const auto first = [this] { return editor->presetList.front().tag; };
+    const auto first = [this] { return EditorAccess::presetList (*editor).front().tag; };
     makePresets ("B");
     const auto firstTag = first();
 
@@ -393,7 +393,7 @@ TEST_F (PresetArrows, StepOnFromAPresetThatCouldNotBeLoaded)
         store().userDir.deleteRecursively();
         store().userDir.createDirectory();
         makePresets (c.broken);
-        ASSERT_TRUE (editor->loadPresetByTag (c.start));
+        ASSERT_TRUE (EditorAccess::navigator (*editor).loadPresetByTag (c.start));
 
         for (const auto& [step, shows] : c.steps)
             EXPECT_EQ (arrow (step), shows) << (step > 0 ? ">" : "<");
@@ -406,26 +406,26 @@ TEST_F (PresetArrows, TheTriedPresetIsForgottenWhenTheSlotChangesOtherwise)
     auto& bank = processor->getSlotBank();
 
     const std::pair<const char*, std::function<void()>> changes[] = {
-        { "a successful load", [this] { editor->loadPresetByTag ("User/A"); } },
+        { "a successful load", [this] { EditorAccess::navigator (*editor).loadPresetByTag ("User/A"); } },
         { "a slot switch and back",
           [this, &bank] {
               bank.switchToSlotB();
-              editor->showActiveSlot();
+              EditorAccess::slots (*editor).showActiveSlot();
               bank.switchToSlotA();
-              editor->showActiveSlot();
+              EditorAccess::slots (*editor).showActiveSlot();
           } },
         { "a reset of the slot",
           [this, &bank] {
               bank.resetSlotToDefaults (0);
-              editor->refreshSlotView (0);
-              editor->loadPresetByTag ("User/A");
+              EditorAccess::slots (*editor).refreshSlotView (0);
+              EditorAccess::navigator (*editor).loadPresetByTag ("User/A");
           } },
     };
 
     for (const auto& [what, change] : changes)
     {
         SCOPED_TRACE (what);
-        ASSERT_TRUE (editor->loadPresetByTag ("User/A"));
+        ASSERT_TRUE (EditorAccess::navigator (*editor).loadPresetByTag ("User/A"));
         EXPECT_EQ (arrow (1), "User/A (not loaded)");
         change();
         EXPECT_EQ (arrow (1), "User/A (not loaded)") << "tried from the slot's own preset again";

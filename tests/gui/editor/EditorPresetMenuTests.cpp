@@ -5,6 +5,7 @@
 
 #include "processor/presets/ShippedPresetSync.h"
 #include "ui/editor/PresetMenuModel.h"
+#include "ui/editor/presets/PresetTags.h"
 
 #include <thread>
 
@@ -156,7 +157,7 @@ TEST (PresetMenuRows, OnlyTagsOutsideUserAreFactoryTags)
     };
 
     for (const auto& [tag, factory] : cases)
-        EXPECT_EQ (VornaAudioProcessorEditor::isFactoryPresetTag (tag), factory) << tag;
+        EXPECT_EQ (nolPresetTags::isFactoryPresetTag (tag), factory) << tag;
 }
 
 TEST_F (PresetMenu, ListsThePresetFoldersOnDisk)
@@ -198,14 +199,14 @@ TEST_F (PresetMenu, ListsThePresetFoldersOnDisk)
         store().rootDir.getChildFile ("Beta").deleteRecursively();
         c.prepare (store().rootDir);
 
-        editor->refreshPresetList();
-        editor->showPresetMenu();
+        EditorAccess::navigator (*editor).refreshPresetList();
+        EditorAccess::presetMenu (*editor).showPresetMenu();
         auto* content = menuContent();
         ASSERT_NE (content, nullptr) << c.what;
         // Default is the current preset.
         EXPECT_EQ (describe (content->getVisibleRows()).joinIntoString (" "), c.expected.replace ("Default", "*Default"))
             << c.what;
-        editor->closeOpenMenus();
+        EditorAccess::presetMenu (*editor).closeOpenMenus();
     }
 
     store().rootDir.getChildFile ("Loose.nol").deleteFile();
@@ -214,38 +215,38 @@ TEST_F (PresetMenu, ListsThePresetFoldersOnDisk)
 
 TEST_F (PresetMenu, OpensUnderThePresetDisplayWithTheTopBarLocked)
 {
-    editor->showPresetMenu();
-    auto* box = dynamic_cast<juce::CallOutBox*> (editor->presetCallout.getComponent());
+    EditorAccess::presetMenu (*editor).showPresetMenu();
+    auto* box = dynamic_cast<juce::CallOutBox*> (EditorAccess::presetCallout (*editor).getComponent());
     ASSERT_NE (box, nullptr);
     runMessageLoop (60);
 
-    EXPECT_EQ (box->getBounds().getTopLeft(), juce::Point<int> (editor->prevPresetButton.getX() - 80, editor->presetDisplay.getBottom() + 6));
+    EXPECT_EQ (box->getBounds().getTopLeft(), juce::Point<int> (EditorAccess::prevPresetButton (*editor).getX() - 80, EditorAccess::presetDisplay (*editor).getBottom() + 6));
     EXPECT_EQ (box->getWidth(), 406);
-    EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
-    EXPECT_TRUE ((bool) editor->presetDisplay.getProperties()["menuHoverLock"]);
+    EXPECT_EQ (&box->getLookAndFeel(), EditorAccess::calloutLookAndFeel (*editor).get());
+    EXPECT_TRUE ((bool) EditorAccess::presetDisplay (*editor).getProperties()["menuHoverLock"]);
 
-    editor->closeOpenMenus();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
-    EXPECT_FALSE ((bool) editor->presetDisplay.getProperties()["menuHoverLock"]);
-    EXPECT_NE (&box->getLookAndFeel(), editor->calloutLookAndFeel.get()) << "the box lets go of the editor's look";
+    EditorAccess::presetMenu (*editor).closeOpenMenus();
+    EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
+    EXPECT_FALSE ((bool) EditorAccess::presetDisplay (*editor).getProperties()["menuHoverLock"]);
+    EXPECT_NE (&box->getLookAndFeel(), EditorAccess::calloutLookAndFeel (*editor).get()) << "the box lets go of the editor's look";
     runMessageLoop (50);
 }
 
 TEST_F (PresetMenu, CollapsedSectionsStayCollapsedAtTheNextOpening)
 {
     saveUserPresetFile ("Lead");
-    editor->refreshPresetList();
-    editor->showPresetMenu();
+    EditorAccess::navigator (*editor).refreshPresetList();
+    EditorAccess::presetMenu (*editor).showPresetMenu();
     auto* content = menuContent();
     ASSERT_NE (content, nullptr);
 
     const auto& rows = content->getVisibleRows();
     const auto factoryHeader = *std::find_if (rows.begin(), rows.end(), [] (const PresetMenuRow& r) { return r.kind == PresetMenuRow::SectionHeader; });
     content->toggleSection (factoryHeader);
-    editor->closeOpenMenus();
+    EditorAccess::presetMenu (*editor).closeOpenMenus();
     runMessageLoop (30);
 
-    editor->showPresetMenu();
+    EditorAccess::presetMenu (*editor).showPresetMenu();
     content = menuContent();
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (describe (content->getVisibleRows()).joinIntoString (" "), "[FACTORY] [USER] Lead - save delete");
@@ -257,43 +258,43 @@ TEST_F (PresetMenu, ShowsTheWarningWhenTheFactoryUpdateFailed)
     for (const bool failed : { true, false })
     {
         nolSig::presets::factoryPresetsUpdateFailed.store (failed);
-        editor->showPresetMenu();
+        EditorAccess::presetMenu (*editor).showPresetMenu();
         auto* content = menuContent();
         ASSERT_NE (content, nullptr);
         content->resized();
         EXPECT_EQ (content->getWarningLabel().isVisible(), failed);
-        editor->closeOpenMenus();
+        EditorAccess::presetMenu (*editor).closeOpenMenus();
     }
 }
 
 TEST_F (PresetMenu, ClosingByTheToggleBlocksReopeningForAMoment)
 {
-    editor->togglePresetMenu();
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    EditorAccess::presetMenu (*editor).togglePresetMenu();
+    EXPECT_NE (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
 
-    editor->togglePresetMenu();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
-    EXPECT_TRUE (editor->isPresetMenuReopenBlocked());
+    EditorAccess::presetMenu (*editor).togglePresetMenu();
+    EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
+    EXPECT_TRUE (EditorAccess::presetMenu (*editor).isPresetMenuReopenBlocked());
 
-    editor->togglePresetMenu();
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    EditorAccess::presetMenu (*editor).togglePresetMenu();
+    EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
 
-    ASSERT_TRUE (pumpUntil ([this] { return ! editor->isPresetMenuReopenBlocked(); }));
-    editor->togglePresetMenu();
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
+    ASSERT_TRUE (pumpUntil ([this] { return ! EditorAccess::presetMenu (*editor).isPresetMenuReopenBlocked(); }));
+    EditorAccess::presetMenu (*editor).togglePresetMenu();
+    EXPECT_NE (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
 }
 
 TEST_F (PresetMenu, ClickingARowLoadsItsPresetAndClosesTheMenu)
 {
-    editor->showPresetMenu();
+    EditorAccess::presetMenu (*editor).showPresetMenu();
     auto* content = menuContent();
     ASSERT_NE (content, nullptr);
     ASSERT_TRUE (clickRow (*content, [] (const PresetMenuRow& r) { return r.label == "Heat"; }));
 
     EXPECT_EQ (currentTag(), "Factory/Heat");
     EXPECT_EQ (processorTag (0), "Factory/Heat");
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Heat ");
+    EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
+    EXPECT_EQ (EditorAccess::presetDisplay (*editor).getButtonText(), " Heat ");
 }
 
 TEST_F (PresetMenu, SaveAndDeleteRowsOpenTheirDialogs)
@@ -306,18 +307,18 @@ TEST_F (PresetMenu, SaveAndDeleteRowsOpenTheirDialogs)
     };
 
     saveUserPresetFile ("Lead");
-    editor->refreshPresetList();
+    EditorAccess::navigator (*editor).refreshPresetList();
 
     for (const auto& c : { Case { PresetMenuRow::SavePreset, "Factory/Default", "Save Preset" },
                            Case { PresetMenuRow::DeleteCurrentPreset, "User/Lead", "Delete Preset" } })
     {
-        editor->loadPresetByTag (c.tag);
-        editor->showPresetMenu();
+        EditorAccess::navigator (*editor).loadPresetByTag (c.tag);
+        EditorAccess::presetMenu (*editor).showPresetMenu();
         auto* content = menuContent();
         ASSERT_NE (content, nullptr);
         ASSERT_TRUE (clickRow (*content, [&] (const PresetMenuRow& r) { return r.kind == c.kind; }));
 
-        EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+        EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
         EXPECT_EQ (topTitle(), c.title);
         answerTopDialog (false);
         ASSERT_TRUE (waitForDialogs (0));

@@ -48,12 +48,12 @@ TEST_F (EditorRefresh, BypassDimsThePedalAndHidesTheLed)
     auto& bypass = parameter (ParamIds::bypassOn);
     bypass.setValueNotifyingHost (1.0f);
 
-    EXPECT_TRUE (followsWithinATick ([this] { return ! editor->ledView.isVisible() && editor->dimOverlay.isVisible(); }));
-    EXPECT_TRUE (pumpUntil ([this] { return std::abs (editor->dimOverlay.getAlpha() - 0.72f) < 0.01f; }, 1000));
+    EXPECT_TRUE (followsWithinATick ([this] { return ! EditorAccess::ledView (*editor).isVisible() && EditorAccess::dimOverlay (*editor).isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return std::abs (EditorAccess::dimOverlay (*editor).getAlpha() - 0.72f) < 0.01f; }, 1000));
 
     bypass.setValueNotifyingHost (0.0f);
-    EXPECT_TRUE (followsWithinATick ([this] { return editor->ledView.isVisible(); }));
-    EXPECT_TRUE (pumpUntil ([this] { return ! editor->dimOverlay.isVisible(); }, 1000));
+    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::ledView (*editor).isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return ! EditorAccess::dimOverlay (*editor).isVisible(); }, 1000));
 }
 
 TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
@@ -64,12 +64,12 @@ TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
     dynamic_cast<juce::AudioParameterChoice&> (parameter (ParamIds::limiterButton)) = 2;
 
     EXPECT_TRUE (followsWithinATick ([this] {
-        return editor->filterPlacementButton.getButtonText() == "FILTERS: PRE" && editor->phaseButton.getButtonText() == "PH 180" && editor->channelModeButton.getButtonText() == "DUAL MONO" && editor->limiterModeButton.getButtonText() == "AGGRO";
+        return EditorAccess::filterPlacementButton (*editor).getButtonText() == "FILTERS: PRE" && EditorAccess::phaseButton (*editor).getButtonText() == "PH 180" && EditorAccess::channelModeButton (*editor).getButtonText() == "DUAL MONO" && EditorAccess::limiterModeButton (*editor).getButtonText() == "AGGRO";
     }));
 
     // Once on, the channel mode turns off again from the parameter.
     parameter (ParamIds::channelMode).setValueNotifyingHost (0.0f);
-    EXPECT_TRUE (followsWithinATick ([this] { return editor->channelModeButton.getButtonText() == "STEREO"; }));
+    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "STEREO"; }));
 }
 
 TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
@@ -78,9 +78,9 @@ TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
     processor->getSlotBank().switchToSlotB();
 
     EXPECT_TRUE (followsWithinATick ([this] {
-        return editor->currentSlot == 1 && editor->slotBButton.isActive() && ! editor->slotAButton.isActive() && editor->presetDisplay.getButtonText() == " Heat ";
+        return EditorAccess::currentSlot (*editor) == 1 && EditorAccess::slotBButton (*editor).isActive() && ! EditorAccess::slotAButton (*editor).isActive() && EditorAccess::presetDisplay (*editor).getButtonText() == " Heat ";
     }))
-        << editor->presetDisplay.getButtonText();
+        << EditorAccess::presetDisplay (*editor).getButtonText();
 }
 
 TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
@@ -95,9 +95,9 @@ TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
 
         const juce::String expected = dirty ? " Heat * " : " Heat ";
         EXPECT_TRUE (followsWithinATick ([&] {
-            return editor->currentSlot == 1 && editor->slotBButton.isActive() && editor->presetDisplay.getButtonText() == expected;
+            return EditorAccess::currentSlot (*editor) == 1 && EditorAccess::slotBButton (*editor).isActive() && EditorAccess::presetDisplay (*editor).getButtonText() == expected;
         }))
-            << editor->presetDisplay.getButtonText() << " slot " << editor->currentSlot;
+            << EditorAccess::presetDisplay (*editor).getButtonText() << " slot " << EditorAccess::currentSlot (*editor);
     }
 }
 
@@ -105,15 +105,15 @@ TEST_F (EditorRefresh, APresetLoadReachesTheDisplay)
 {
     ASSERT_TRUE (processor->getPresetStore().loadPresetFile (processor->getPresetStore().getFileForPresetTag ("Factory/Heat")));
 
-    EXPECT_TRUE (followsWithinATick ([this] { return editor->presetDisplay.getButtonText() == " Heat "; }))
-        << editor->presetDisplay.getButtonText();
+    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Heat "; }))
+        << EditorAccess::presetDisplay (*editor).getButtonText();
 }
 
 TEST_F (EditorRefresh, AChangedParameterMarksThePresetDisplay)
 {
     parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.91f);
-    EXPECT_TRUE (pumpUntil ([this] { return editor->presetDisplay.getButtonText() == " Default * "; }, 3000))
-        << editor->presetDisplay.getButtonText();
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Default * "; }, 3000))
+        << EditorAccess::presetDisplay (*editor).getButtonText();
 }
 
 TEST_F (EditorRefresh, AChangeSignalledWhileHiddenRunsWhenTheEditorShowsAgain)
@@ -123,10 +123,10 @@ TEST_F (EditorRefresh, AChangeSignalledWhileHiddenRunsWhenTheEditorShowsAgain)
     processor->getSlotBank().setSlotPresetTag (0, "Factory/Heat");
     processor->requestUiRefresh();
     runMessageLoop (200);
-    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Default ");
+    EXPECT_EQ (EditorAccess::presetDisplay (*editor).getButtonText(), " Default ");
 
     editor->setVisible (true);
-    EXPECT_TRUE (followsWithinATick ([this] { return editor->presetDisplay.getButtonText() == " Heat "; }));
+    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Heat "; }));
 }
 
 TEST_F (EditorRefresh, AMonoLayoutShowsMonoAndIgnoresClicks)
@@ -134,14 +134,14 @@ TEST_F (EditorRefresh, AMonoLayoutShowsMonoAndIgnoresClicks)
     const auto mono = juce::AudioChannelSet::mono();
     ASSERT_TRUE (processor->setBusesLayout (vornaTest::makeLayout (mono, mono)));
 
-    EXPECT_TRUE (followsWithinATick ([this] { return editor->channelModeButton.getButtonText() == "MONO"; }));
+    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "MONO"; }));
     bool clicksSelf = true, clicksChildren = true;
-    editor->channelModeButton.getInterceptsMouseClicks (clicksSelf, clicksChildren);
+    EditorAccess::channelModeButton (*editor).getInterceptsMouseClicks (clicksSelf, clicksChildren);
     EXPECT_FALSE (clicksSelf);
 
     const auto stereo = juce::AudioChannelSet::stereo();
     ASSERT_TRUE (processor->setBusesLayout (vornaTest::makeLayout (stereo, stereo)));
-    EXPECT_TRUE (followsWithinATick ([this] { return editor->channelModeButton.getButtonText() == "STEREO"; }));
+    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "STEREO"; }));
 }
 
 TEST_F (EditorRefresh, MetersFollowTheProcessor)
@@ -166,19 +166,19 @@ TEST_F (EditorRefresh, MetersFollowTheProcessor)
     };
 
     playFor (600);
-    EXPECT_GT (editor->inputMeter.getLevel(), 0.3f);
-    EXPECT_GT (editor->outputMeter.getLevel(), 0.1f);
+    EXPECT_GT (EditorAccess::inputMeter (*editor).getLevel(), 0.3f);
+    EXPECT_GT (EditorAccess::outputMeter (*editor).getLevel(), 0.1f);
 
     // Silence: the transport stops and the bars fall.
-    EXPECT_TRUE (pumpUntil ([this] { return editor->inputMeter.getLevel() < 0.01f && editor->outputMeter.getLevel() < 0.01f; }, 4000))
-        << editor->inputMeter.getLevel();
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::inputMeter (*editor).getLevel() < 0.01f && EditorAccess::outputMeter (*editor).getLevel() < 0.01f; }, 4000))
+        << EditorAccess::inputMeter (*editor).getLevel();
 }
 
 TEST_F (EditorRefresh, NothingIsReadFromTheProcessorAfterTheEditorCloses)
 {
     // Changes queued for the editor, then the editor and the processor go before they are delivered.
     processor->requestUiRefresh();
-    editor->channelModeButton.triggerClick();
+    EditorAccess::channelModeButton (*editor).triggerClick();
     editor->changeListenerCallback (processor.get());
     closeEditor();
     processor.reset();

@@ -31,12 +31,12 @@ protected:
     bool press (juce::juce_wchar character, juce::ModifierKeys mods = {})
     {
         const int code = (int) juce::CharacterFunctions::toUpperCase (character);
-        return editor->keyListener->keyPressed (juce::KeyPress (code, mods, character), editor.get());
+        return EditorAccess::keyListener (*editor)->keyPressed (juce::KeyPress (code, mods, character), editor.get());
     }
 
     bool pressKey (int keyCode, juce::ModifierKeys mods)
     {
-        return editor->keyListener->keyPressed (juce::KeyPress (keyCode, mods, 0), editor.get());
+        return EditorAccess::keyListener (*editor)->keyPressed (juce::KeyPress (keyCode, mods, 0), editor.get());
     }
 
     void setShortcuts (bool on) { processor->getKeyboardShortcutSwitch().word().store (on ? 3 : 2); }
@@ -55,9 +55,9 @@ TEST_F (Shortcuts, NothingActsWithTheSwitchOffExceptTheSaturationPanel)
     EXPECT_EQ (processor->getSlotBank().isStateA(), wasA);
     EXPECT_EQ (parameter (ids::bypassOn).getValue(), 0.0f);
 
-    const bool shown = editor->saturationPanelVisible;
+    const bool shown = EditorAccess::saturationPanelVisible (*editor);
     EXPECT_TRUE (press ('g'));
-    EXPECT_NE (editor->saturationPanelVisible, shown);
+    EXPECT_NE (EditorAccess::saturationPanelVisible (*editor), shown);
 }
 
 TEST_F (Shortcuts, NoKeyActsWhileTypingOrWhileADialogIsOpen)
@@ -77,8 +77,8 @@ TEST_F (Shortcuts, NoKeyActsWhileTypingOrWhileADialogIsOpen)
     editor->removeChildComponent (&field);
     editor->grabKeyboardFocus();
 
-    editor->showConfirmDialog ("Keys", {}, "OK", "CANCEL", nullptr);
-    ASSERT_TRUE (editor->isDialogOpen());
+    EditorAccess::dialogs (*editor).showConfirmDialog ("Keys", {}, "OK", "CANCEL", nullptr);
+    ASSERT_TRUE (EditorAccess::dialogStack (*editor).isDialogOpen());
 
     for (auto c : { 'g', 'a', 'b' })
         EXPECT_FALSE (press (c)) << (char) c;
@@ -88,7 +88,7 @@ TEST_F (Shortcuts, NoKeyActsWhileTypingOrWhileADialogIsOpen)
                          nolUiShortcuts::presetMenuCommand })
         editor->handleCommandMessage (command);
 
-    EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
+    EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
     EXPECT_EQ (parameter (ids::bypassOn).getValue(), 0.0f);
     EXPECT_TRUE (processor->getSlotBank().isStateA());
 }
@@ -98,18 +98,18 @@ TEST_F (Shortcuts, EachCommandActs)
     setShortcuts (true);
 
     // I: the settings panel.
-    const bool settingsShown = editor->settingsToggleButton.getToggleState();
+    const bool settingsShown = EditorAccess::settingsToggleButton (*editor).getToggleState();
     EXPECT_TRUE (press ('i'));
-    EXPECT_NE (editor->settingsToggleButton.getToggleState(), settingsShown);
+    EXPECT_NE (EditorAccess::settingsToggleButton (*editor).getToggleState(), settingsShown);
 
     // A: the other slot, and back.
     EXPECT_TRUE (press ('a'));
     EXPECT_FALSE (processor->getSlotBank().isStateA());
-    EXPECT_EQ (editor->currentSlot, 1);
-    EXPECT_TRUE (editor->slotBButton.isActive());
+    EXPECT_EQ (EditorAccess::currentSlot (*editor), 1);
+    EXPECT_TRUE (EditorAccess::slotBButton (*editor).isActive());
     EXPECT_TRUE (press ('A', juce::ModifierKeys::shiftModifier));
     EXPECT_TRUE (processor->getSlotBank().isStateA());
-    EXPECT_TRUE (editor->slotAButton.isActive());
+    EXPECT_TRUE (EditorAccess::slotAButton (*editor).isActive());
 
     // B: bypass, in one host gesture each way.
     GestureCounter gestures (parameter (ids::bypassOn));
@@ -123,27 +123,27 @@ TEST_F (Shortcuts, EachCommandActs)
     // C: the active slot over the other one, acknowledged on the other slot's button.
     auto* drive = &parameter (ids::vornaDrive);
     drive->setValueNotifyingHost (drive->convertTo0to1 (8.0f));
-    editor->buttonFlashOverlay.setVisible (false);
+    EditorAccess::buttonFlashOverlay (*editor).setVisible (false);
     EXPECT_TRUE (press ('c'));
-    EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
-    EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_TRUE (EditorAccess::buttonFlashOverlay (*editor).isVisible());
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), EditorAccess::slotBButton (*editor).getBounds());
     juce::ValueTree slotB;
     ASSERT_TRUE (processor->getSlotBank().getSlotTree (1, slotB));
     EXPECT_DOUBLE_EQ ((double) slotB.getChildWithProperty ("id", ids::vornaDrive).getProperty ("value"), 8.0);
 
     // P: the preset menu.
-    ASSERT_EQ (editor->presetCallout.getComponent(), nullptr);
+    ASSERT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
     EXPECT_TRUE (press ('p'));
-    EXPECT_NE (editor->presetCallout.getComponent(), nullptr);
-    editor->closeOpenMenus();
+    EXPECT_NE (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
+    EditorAccess::presetMenu (*editor).closeOpenMenus();
 
     // Shift + arrows step through the presets; a plain arrow is left to others.
-    editor->refreshPresetList();
-    const auto before = editor->slotMirror[0].presetTag;
+    EditorAccess::navigator (*editor).refreshPresetList();
+    const auto before = EditorAccess::slotMirror (*editor, 0).presetTag;
     EXPECT_TRUE (pressKey (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
-    EXPECT_NE (editor->slotMirror[0].presetTag, before);
+    EXPECT_NE (EditorAccess::slotMirror (*editor, 0).presetTag, before);
     EXPECT_TRUE (pressKey (juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier));
-    EXPECT_EQ (editor->slotMirror[0].presetTag, before);
+    EXPECT_EQ (EditorAccess::slotMirror (*editor, 0).presetTag, before);
     EXPECT_FALSE (pressKey (juce::KeyPress::rightKey, {}));
 }
 
@@ -163,11 +163,11 @@ TEST_F (Shortcuts, AToggleReachesEveryOtherOpenEditorAndTheFile)
     VornaAudioProcessor second, third;
     VornaAudioProcessorEditor secondEditor (second), thirdEditor (third);
     int secondRefreshes = 0;
-    const auto secondCallback = secondEditor.shortcutsSubscription.onChanged;
-    secondEditor.shortcutsSubscription.onChanged = [&] { ++secondRefreshes; secondCallback(); };
+    const auto secondCallback = EditorAccess::shortcutsSubscription (secondEditor).onChanged;
+    EditorAccess::shortcutsSubscription (secondEditor).onChanged = [&] { ++secondRefreshes; secondCallback(); };
 
     const bool wasOn = (processor->getKeyboardShortcutSwitch().word().load() & 1) != 0;
-    editor->shortcutsButton.triggerClick();
+    EditorAccess::shortcutsButton (*editor).triggerClick();
     runMessageLoop (50);
 
     const int expected = wasOn ? 2 : 3;
@@ -207,15 +207,15 @@ TEST_F (Shortcuts, TheStandaloneWrapperNeitherSyncsNorIsSynced)
     ASSERT_EQ (standalone.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
 
     VornaAudioProcessorEditor standaloneEditor (standalone);
-    EXPECT_FALSE (nolUiShortcuts::getShortcutsRegistry().contains (standaloneEditor.shortcutsSubscription));
+    EXPECT_FALSE (nolUiShortcuts::getShortcutsRegistry().contains (EditorAccess::shortcutsSubscription (standaloneEditor)));
 
     const int before = processor->getKeyboardShortcutSwitch().word().load();
-    standaloneEditor.shortcutsButton.triggerClick();
+    EditorAccess::shortcutsButton (standaloneEditor).triggerClick();
     runMessageLoop (50);
     EXPECT_EQ (processor->getKeyboardShortcutSwitch().word().load(), before) << "no live sync out of the standalone window";
 
     const int standaloneBefore = standalone.getKeyboardShortcutSwitch().word().load();
-    editor->shortcutsButton.triggerClick();
+    EditorAccess::shortcutsButton (*editor).triggerClick();
     runMessageLoop (50);
     EXPECT_EQ (standalone.getKeyboardShortcutSwitch().word().load(), standaloneBefore) << "nor into it";
 }

@@ -33,9 +33,9 @@ protected:
 
     juce::CallOutBox* openMenu (VornaAudioProcessorEditor& e, int slot)
     {
-        click (slot == 0 ? e.slotAButton : e.slotBButton, juce::ModifierKeys::rightButtonModifier);
-        pumpUntil ([&] { return e.stateMenuCallout != nullptr; }, 500);
-        return dynamic_cast<juce::CallOutBox*> (e.stateMenuCallout.getComponent());
+        click (slot == 0 ? EditorAccess::slotAButton (e) : EditorAccess::slotBButton (e), juce::ModifierKeys::rightButtonModifier);
+        pumpUntil ([&] { return EditorAccess::stateMenuCallout (e) != nullptr; }, 500);
+        return dynamic_cast<juce::CallOutBox*> (EditorAccess::stateMenuCallout (e).getComponent());
     }
 
     static std::vector<BarButton*> itemsOf (juce::CallOutBox& box)
@@ -58,9 +58,9 @@ protected:
         auto items = itemsOf (*box);
         ASSERT_EQ (items.size(), 4u);
         ASSERT_TRUE (items[(size_t) item]->isEnabled()) << items[(size_t) item]->getButtonText();
-        e.buttonFlashOverlay.setVisible (false);
+        EditorAccess::buttonFlashOverlay (e).setVisible (false);
         items[(size_t) item]->triggerClick();
-        pumpUntil ([&] { return e.stateMenuCallout == nullptr; }, 500);
+        pumpUntil ([&] { return EditorAccess::stateMenuCallout (e) == nullptr; }, 500);
     }
 
     float value (VornaAudioProcessor& p, const char* id)
@@ -107,18 +107,18 @@ TEST_F (StateMenu, ShowsFourStackedItemsWithPasteOnlyForAUsableClipboard)
         const auto top = items[0]->getRoundedCorners(), bottom = items[3]->getRoundedCorners();
         EXPECT_TRUE (top.topLeft && top.topRight && ! top.bottomLeft && ! top.bottomRight);
         EXPECT_TRUE (! bottom.topLeft && ! bottom.topRight && bottom.bottomLeft && bottom.bottomRight);
-        EXPECT_EQ (&box->getLookAndFeel(), editor->calloutLookAndFeel.get());
+        EXPECT_EQ (&box->getLookAndFeel(), EditorAccess::calloutLookAndFeel (*editor).get());
         EXPECT_FALSE (items[2]->isEnabled()) << "nothing to paste yet";
-        editor->closeStateMenu();
+        EditorAccess::stateMenu (*editor).closeStateMenu();
     }
 
     getStateClipboard().write ({ juce::MemoryBlock ("not a state", 11), "User/X", false, false, {} });
     auto* box = openMenu (*editor, 0);
     ASSERT_NE (box, nullptr);
     EXPECT_FALSE (itemsOf (*box)[2]->isEnabled()) << "an unreadable clipboard";
-    editor->closeStateMenu();
+    EditorAccess::stateMenu (*editor).closeStateMenu();
 
-    ASSERT_TRUE (editor->copySlotStateToClipboard (0));
+    ASSERT_TRUE (EditorAccess::stateMenu (*editor).copySlotStateToClipboard (0));
     box = openMenu (*editor, 1);
     ASSERT_NE (box, nullptr);
     EXPECT_TRUE (itemsOf (*box)[2]->isEnabled());
@@ -127,20 +127,20 @@ TEST_F (StateMenu, ShowsFourStackedItemsWithPasteOnlyForAUsableClipboard)
 TEST_F (StateMenu, CopyAToBCarriesTheLiveStateTagDirtyMarkAndBaseline)
 {
     set (*processor, ids::vornaDrive, 9.0f);
-    ASSERT_TRUE (pumpUntil ([this] { return editor->slotMirror[0].dirty; }));
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::slotMirror (*editor, 0).dirty; }));
 
     choose (*editor, 0, copyToOther);
-    EXPECT_TRUE (editor->buttonFlashOverlay.isVisible());
-    EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_TRUE (EditorAccess::buttonFlashOverlay (*editor).isVisible());
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), EditorAccess::slotBButton (*editor).getBounds());
     EXPECT_TRUE (processor->getSlotBank().isSlotDirty (1));
-    EXPECT_TRUE (editor->slotMirror[1].dirty);
-    EXPECT_EQ (editor->slotMirror[1].presetTag, editor->slotMirror[0].presetTag);
-    EXPECT_EQ (editor->slotMirror[1].baseline, editor->slotMirror[0].baseline);
+    EXPECT_TRUE (EditorAccess::slotMirror (*editor, 1).dirty);
+    EXPECT_EQ (EditorAccess::slotMirror (*editor, 1).presetTag, EditorAccess::slotMirror (*editor, 0).presetTag);
+    EXPECT_EQ (EditorAccess::slotMirror (*editor, 1).baseline, EditorAccess::slotMirror (*editor, 0).baseline);
 
-    editor->slotBButton.triggerClick();
+    EditorAccess::slotBButton (*editor).triggerClick();
     ASSERT_TRUE (pumpUntil ([this] { return ! processor->getSlotBank().isStateA(); }));
     EXPECT_FLOAT_EQ (value (*processor, ids::vornaDrive), 9.0f);
-    EXPECT_TRUE (editor->presetDisplay.getButtonText().contains ("*"));
+    EXPECT_TRUE (EditorAccess::presetDisplay (*editor).getButtonText().contains ("*"));
 }
 
 TEST_F (StateMenu, AStateMovesBetweenTwoInstancesWithItsNameAndDirtyMark)
@@ -153,10 +153,10 @@ TEST_F (StateMenu, AStateMovesBetweenTwoInstancesWithItsNameAndDirtyMark)
     otherEditor.setVisible (true);
 
     set (*processor, ids::vornaTone, 2.0f); // unsaved on the active slot
-    ASSERT_TRUE (pumpUntil ([this] { return editor->slotMirror[0].dirty; }));
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::slotMirror (*editor, 0).dirty; }));
     set (*processor, ids::bypassOn, 1.0f);
     choose (*editor, 0, copyState);
-    EXPECT_TRUE (editor->buttonFlashOverlay.isVisible()) << "a copy that worked flashes";
+    EXPECT_TRUE (EditorAccess::buttonFlashOverlay (*editor).isVisible()) << "a copy that worked flashes";
     editor->removeFromDesktop();
 
     otherEditor.toFront (true);
@@ -165,16 +165,16 @@ TEST_F (StateMenu, AStateMovesBetweenTwoInstancesWithItsNameAndDirtyMark)
     // Into the inactive slot: the sound stays, the slot shows the copied name and mark.
     choose (otherEditor, 1, pasteState);
     EXPECT_FLOAT_EQ (value (other, ids::vornaTone), 5.0f);
-    EXPECT_EQ (otherEditor.slotMirror[1].presetTag, editor->slotMirror[0].presetTag);
-    EXPECT_TRUE (otherEditor.slotMirror[1].dirty);
+    EXPECT_EQ (EditorAccess::slotMirror (otherEditor, 1).presetTag, EditorAccess::slotMirror (*editor, 0).presetTag);
+    EXPECT_TRUE (EditorAccess::slotMirror (otherEditor, 1).dirty);
     EXPECT_TRUE (other.getSlotBank().isSlotDirty (1));
 
     // Into the active slot: the sound changes, the bypass does not.
     choose (otherEditor, 0, pasteState);
-    EXPECT_TRUE (otherEditor.buttonFlashOverlay.isVisible());
+    EXPECT_TRUE (EditorAccess::buttonFlashOverlay (otherEditor).isVisible());
     EXPECT_FLOAT_EQ (value (other, ids::vornaTone), 2.0f);
     EXPECT_FLOAT_EQ (value (other, ids::bypassOn), 0.0f);
-    EXPECT_TRUE (otherEditor.presetDisplay.getButtonText().contains ("*"));
+    EXPECT_TRUE (EditorAccess::presetDisplay (otherEditor).getButtonText().contains ("*"));
     otherEditor.removeFromDesktop();
 }
 
@@ -187,7 +187,7 @@ TEST_F (StateMenu, AFailedCopyShowsNothingAndLeavesTheClipboard)
     show();
 
     choose (*editor, 1, copyState);
-    EXPECT_FALSE (editor->buttonFlashOverlay.isVisible());
+    EXPECT_FALSE (EditorAccess::buttonFlashOverlay (*editor).isVisible());
     EXPECT_TRUE (getStateClipboard().read().stateBlob.isEmpty());
 }
 
@@ -195,13 +195,13 @@ TEST_F (StateMenu, ResetOnTheInactiveSlotLeavesTheSoundAndCleansTheSlot)
 {
     set (*processor, ids::vornaLevel, 6.0f);
     processor->getSlotBank().setSlotMeta (1, "User/Lead", true, true, std::vector<float> (15, 0.9f));
-    editor->refreshSlotView (1);
+    EditorAccess::slots (*editor).refreshSlotView (1);
 
     choose (*editor, 1, reset);
     EXPECT_FLOAT_EQ (value (*processor, ids::vornaLevel), 6.0f);
-    EXPECT_EQ (editor->slotMirror[1].presetTag, "Factory/Default");
-    EXPECT_FALSE (editor->slotMirror[1].dirty);
-    EXPECT_EQ (editor->buttonFlashOverlay.getBounds(), editor->slotBButton.getBounds());
+    EXPECT_EQ (EditorAccess::slotMirror (*editor, 1).presetTag, "Factory/Default");
+    EXPECT_FALSE (EditorAccess::slotMirror (*editor, 1).dirty);
+    EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), EditorAccess::slotBButton (*editor).getBounds());
 }
 
 TEST_F (StateMenu, OpeningAnotherMenuOrChoosingAnItemClosesTheOpenOne)
@@ -217,7 +217,7 @@ TEST_F (StateMenu, OpeningAnotherMenuOrChoosingAnItemClosesTheOpenOne)
 
     juce::Component::SafePointer<juce::CallOutBox> secondBox (second);
     itemsOf (*second)[1]->triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return editor->stateMenuCallout == nullptr; }, 500));
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }, 500));
     EXPECT_TRUE (secondBox == nullptr || ! secondBox->isVisible()) << "hidden at once, the fade runs on a proxy";
     EXPECT_TRUE (pumpUntil ([&] { return secondBox == nullptr; }, 1500));
 }
@@ -225,10 +225,10 @@ TEST_F (StateMenu, OpeningAnotherMenuOrChoosingAnItemClosesTheOpenOne)
 TEST_F (StateMenu, CloseFromAnotherThreadIsPostedToTheMessageThread)
 {
     ASSERT_NE (openMenu (*editor, 0), nullptr);
-    std::thread host ([this] { editor->closeStateMenu(); });
+    std::thread host ([this] { EditorAccess::stateMenu (*editor).closeStateMenu(); });
     host.join();
-    EXPECT_NE (editor->stateMenuCallout, nullptr);
-    EXPECT_TRUE (pumpUntil ([this] { return editor->stateMenuCallout == nullptr; }, 1000));
+    EXPECT_NE (EditorAccess::stateMenuCallout (*editor), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }, 1000));
 }
 
 TEST_F (StateMenu, AClosingBoxNeverOutlivesItsLookAndFeelWhenTheEditorClosesFirst)
@@ -236,7 +236,7 @@ TEST_F (StateMenu, AClosingBoxNeverOutlivesItsLookAndFeelWhenTheEditorClosesFirs
     auto* box = openMenu (*editor, 0);
     ASSERT_NE (box, nullptr);
     juce::Component::SafePointer<juce::CallOutBox> closing (box);
-    std::weak_ptr<TransparentCalloutLookAndFeel> look = editor->calloutLookAndFeel;
+    std::weak_ptr<TransparentCalloutLookAndFeel> look = EditorAccess::calloutLookAndFeel (*editor);
 
     itemsOf (*box)[1]->triggerClick(); // closing: dismissed 250 ms later
     closeEditor();                     // within those 250 ms
@@ -257,19 +257,19 @@ TEST_F (StateMenu, AClosingBoxNeverOutlivesItsLookAndFeelWhenTheEditorClosesFirs
 TEST_F (StateMenu, TheMirrorDerivesABaselineFromTheSlotsOwnTree)
 {
     processor->getSlotBank().setSlotMeta (1, "User/Unbaselined", false, false, {});
-    ASSERT_TRUE (editor->mirrorSlotBaseline (1));
+    ASSERT_TRUE (EditorAccess::slots (*editor).mirrorSlotBaseline (1));
 
     juce::ValueTree tree;
     ASSERT_TRUE (processor->getSlotBank().getSlotTree (1, tree));
 
-    for (size_t i = 0; i < editor->slotParameters.size(); ++i)
+    for (size_t i = 0; i < EditorAccess::slotParameters (*editor).size(); ++i)
     {
-        auto* p = editor->slotParameters[i];
+        auto* p = EditorAccess::slotParameters (*editor)[i];
         float stored = 0.0f;
         ASSERT_TRUE (findParamValueInTree (tree, p->getParameterID(), stored)) << p->getParameterID();
-        EXPECT_FLOAT_EQ (editor->slotMirror[1].baseline[i], toBaselineValue (p->getNormalisableRange().convertTo0to1 (stored)));
+        EXPECT_FLOAT_EQ (EditorAccess::slotMirror (*editor, 1).baseline[i], toBaselineValue (p->getNormalisableRange().convertTo0to1 (stored)));
     }
 
-    EXPECT_TRUE (editor->slotMirror[1].hasBaseline);
-    EXPECT_FALSE (editor->mirrorSlotBaseline (2));
+    EXPECT_TRUE (EditorAccess::slotMirror (*editor, 1).hasBaseline);
+    EXPECT_FALSE (EditorAccess::slots (*editor).mirrorSlotBaseline (2));
 }

@@ -25,27 +25,27 @@ protected:
         show();
         watched = editor.get();
         answers = 0;
-        editor->showConfirmDialog ("Fading", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Fading", {}, "OK", "CANCEL", countAnswer());
         answerTopDialog (true);
         ASSERT_EQ (answers.load(), 1);
 
-        editor->showConfirmDialog ("Open", {}, "OK", "CANCEL", countAnswer());
-        editor->showConfirmDialog ("Answered elsewhere", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Open", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Answered elsewhere", {}, "OK", "CANCEL", countAnswer());
         auto click = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent())->okButton.onClick;
         std::thread other ([click] { click(); });
         other.join();
         dialog (1)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
 
-        editor->showConfirmDialog ("Answered late", {}, "OK", "CANCEL", countAnswer());
+        EditorAccess::dialogs (*editor).showConfirmDialog ("Answered late", {}, "OK", "CANCEL", countAnswer());
         auto lateClick = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent())->okButton.onClick;
         juce::Timer::callAfterDelay (150, [lateClick] { lateClick(); });
 
-        editor->showPresetMenu();
-        box = editor->presetCallout.getComponent();
+        EditorAccess::presetMenu (*editor).showPresetMenu();
+        box = EditorAccess::presetCallout (*editor).getComponent();
         ASSERT_NE (box.getComponent(), nullptr);
-        editor->buttonClicked (&editor->channelModeButton);
+        editor->buttonClicked (&EditorAccess::channelModeButton (*editor));
 
-        ASSERT_EQ (editor->dialogCount, 4);
+        ASSERT_EQ (EditorAccess::dialogCount (*editor), 4);
     }
 
     std::function<void (int)> countAnswer()
@@ -112,9 +112,9 @@ TEST_F (EditorTeardown, OnAHostThread)
 
 TEST_F (EditorTeardown, AClosedEditorLetsGoOfTheSharedCalloutLook)
 {
-    editor->showPresetMenu();
-    juce::Component::SafePointer<juce::Component> openBox (editor->presetCallout.getComponent());
-    std::weak_ptr<TransparentCalloutLookAndFeel> look = editor->calloutLookAndFeel;
+    EditorAccess::presetMenu (*editor).showPresetMenu();
+    juce::Component::SafePointer<juce::Component> openBox (EditorAccess::presetCallout (*editor).getComponent());
+    std::weak_ptr<TransparentCalloutLookAndFeel> look = EditorAccess::calloutLookAndFeel (*editor);
     closeEditor();
 
     ASSERT_NE (openBox.getComponent(), nullptr) << "dismissed through a posted message";
@@ -194,19 +194,19 @@ protected:
         switch (item)
         {
             case OpenItem::presetMenu:
-                content->showPresetMenu();
-                return content->presetCallout.getComponent();
+                EditorAccess::presetMenu (*content).showPresetMenu();
+                return EditorAccess::presetCallout (*content).getComponent();
 
             case OpenItem::stateMenu:
-                content->showStateMenu (0, &content->slotAButton);
-                return content->stateMenuCallout.getComponent();
+                EditorAccess::stateMenu (*content).showStateMenu (0, &EditorAccess::slotAButton (*content));
+                return EditorAccess::stateMenuCallout (*content).getComponent();
 
             case OpenItem::dialog:
-                content->showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int) {
+                EditorAccess::dialogs (*content).showConfirmDialog ("Delete Preset", "Sure?", "Delete", "Cancel", [this] (int) {
                     if (watchedContent == nullptr)
                         ++lateAnswers;
                 });
-                return content->topDialogHost.getComponent();
+                return EditorAccess::topDialogHost (*content).getComponent();
 
             case OpenItem::sizeMenu:
                 outer->getSurface().showSizeMenu();
@@ -260,7 +260,7 @@ protected:
 TEST_P (EditorTeardownWithSomethingOpen, LeavesNothingThatCallsTheClosedEditor)
 {
     showHostedEditor();
-    auto look = content->calloutLookAndFeel;
+    auto look = EditorAccess::calloutLookAndFeel (*content);
     juce::Component::SafePointer<juce::Component> item (open (GetParam().open));
     ASSERT_NE (item.getComponent(), nullptr);
     runMessageLoop (60); // fading in

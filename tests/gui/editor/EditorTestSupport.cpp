@@ -7,7 +7,7 @@ void EditorFixture::SetUp()
     processor = std::make_unique<VornaAudioProcessor>();
     processor->prepareToPlay (48000.0, 512); // as a host does; it also fills both slots
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
-    editor->openLink = [] (const juce::URL&) {};
+    EditorAccess::openLink (*editor) = [] (const juce::URL&) {};
 }
 
 void EditorFixture::TearDown()

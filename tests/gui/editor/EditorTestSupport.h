@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "processor/VornaAudioProcessor.h"
-#include "ui/editor/VornaAudioProcessorEditor.h"
+#include "EditorTestAccess.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "ScopedLatin1Home.h"
 
 #include "processor/presets/ShippedPresetSync.h"
+#include "ui/editor/shortcuts/ShortcutSwitchButton.h"
 
 #include <memory>
 
@@ -48,28 +49,28 @@ TEST_F (UnusableHomeEditor, EveryPresetActionFailsWithItsMessage)
     // The list holds only the default's entry, which can't load.
     for (const int step : { 1, -1 })
     {
-        editor->stepPreset (step);
+        EditorAccess::navigator (*editor).stepPreset (step);
         expectTopDialog ("Preset not loaded", tryAgainLoading);
     }
 
-    editor->showPresetMenu();
+    EditorAccess::presetMenu (*editor).showPresetMenu();
     auto* content = menuContent();
     ASSERT_NE (content, nullptr);
     content->resized();
     EXPECT_TRUE (content->getWarningLabel().isVisible());
-    editor->closeOpenMenus();
+    EditorAccess::presetMenu (*editor).closeOpenMenus();
     vornaTest::runMessageLoop (30);
 
-    editor->loadPresetByTag ("User/Song");
+    EditorAccess::navigator (*editor).loadPresetByTag ("User/Song");
     expectTopDialog ("Preset not loaded", tryAgainLoading);
 
-    editor->showSavePresetDialog();
+    EditorAccess::presetActions (*editor).showSavePresetDialog();
     enterName ("Song");
     EXPECT_TRUE (waitForDialogs (1));
     expectTopDialog ("Preset not saved", "We couldn't save your preset. Please try again.");
 
     // A project may name a user preset: deleting it must not pass for done.
-    editor->deleteCurrentPreset (NolDialog::resultConfirm, "User/Song");
+    EditorAccess::presetActions (*editor).deleteCurrentPreset (NolDialog::resultConfirm, "User/Song");
     expectTopDialog ("Delete Preset", "We couldn't delete this preset. Please try again.");
 
     EXPECT_EQ (parameter ("vornaDrive").getValue(), drive);
@@ -81,7 +82,7 @@ TEST_F (UnusableHomeEditor, TheShortcutSwitchStillTogglesButWritesNothing)
     auto& state = processor->getKeyboardShortcutSwitch().word();
     const bool before = (state.load() & 1) != 0;
 
-    editor->toggleShortcutsSwitch();
+    nolUiShortcuts::toggleShortcutsSwitch (*processor, EditorAccess::shortcutsButton (*editor));
     EXPECT_EQ ((state.load() & 1) != 0, ! before);
     EXPECT_EQ (home->contents(), std::vector<std::string>());
 }

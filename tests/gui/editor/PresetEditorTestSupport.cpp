@@ -9,7 +9,7 @@ void PresetEditorFixture::SetUp()
     EditorFixture::SetUp();
     store().userDir.deleteRecursively();
     store().userDir.createDirectory();
-    editor->refreshPresetList();
+    EditorAccess::navigator (*editor).refreshPresetList();
 }
 
 void PresetEditorFixture::TearDown()
@@ -31,15 +31,15 @@ void PresetEditorFixture::saveUserPresetFile (const juce::String& name)
 
 NolDialog::EmbeddedDialogHost* PresetEditorFixture::dialog (int index) const
 {
-    if (index < 0 || index >= (int) editor->dialogHosts.size())
+    if (index < 0 || index >= (int) EditorAccess::dialogHosts (*editor).size())
         return nullptr;
 
-    return dynamic_cast<NolDialog::EmbeddedDialogHost*> (editor->dialogHosts[(size_t) index].get());
+    return dynamic_cast<NolDialog::EmbeddedDialogHost*> (EditorAccess::dialogHosts (*editor)[(size_t) index].get());
 }
 
 NolDialog::EmbeddedDialogHost* PresetEditorFixture::topDialog() const
 {
-    return dynamic_cast<NolDialog::EmbeddedDialogHost*> (editor->topDialogHost.getComponent());
+    return dynamic_cast<NolDialog::EmbeddedDialogHost*> (EditorAccess::topDialogHost (*editor).getComponent());
 }
 
 juce::String PresetEditorFixture::topTitle() const
@@ -99,12 +99,12 @@ void PresetEditorFixture::enterName (const juce::String& name)
 
 bool PresetEditorFixture::waitForDialogs (int count)
 {
-    return pumpUntil ([this, count] { return editor->dialogCount == count && (int) editor->dialogHosts.size() == count; });
+    return pumpUntil ([this, count] { return EditorAccess::dialogCount (*editor) == count && (int) EditorAccess::dialogHosts (*editor).size() == count; });
 }
 
 NolDialog::PresetCalloutContent* PresetEditorFixture::menuContent() const
 {
-    auto* box = editor->presetCallout.getComponent();
+    auto* box = EditorAccess::presetCallout (*editor).getComponent();
 
     if (box == nullptr)
         return nullptr;

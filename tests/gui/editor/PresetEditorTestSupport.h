@@ -37,7 +37,7 @@ protected:
 
     // The open preset menu's content, or null.
     NolDialog::PresetCalloutContent* menuContent() const;
-    juce::String currentTag() const { return editor->slotMirror[(size_t) editor->currentSlot].presetTag; }
+    juce::String currentTag() const { return EditorAccess::slotMirror (*editor, (size_t) EditorAccess::currentSlot (*editor)).presetTag; }
     juce::String processorTag (int slot) const;
 };
 } // namespace vornaTest

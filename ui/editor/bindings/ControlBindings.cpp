@@ -1,11 +1,11 @@
-// How the editor's controls reach the processor: parameter attachments, the delay box's callbacks, the small
-// knobs' value overlays, the saturation sliders and the shortcut switch button.
+// How the editor's controls reach the processor: knob reset values, the delay box's callbacks, the small
+// knobs' value overlays and the saturation sliders.
 
-#include "VornaAudioProcessorEditor.h"
+#include "ControlBindings.h"
 
-#include "EditorButtonColours.h"
 #include "processor/params/ParameterIds.h"
-#include "ui/kit/Palette.h"
+#include "ui/editor/automation/AutomationTags.h"
+#include "ui/kit/NolSigWhiteSmallKnobVectorLNF.h"
 
 #include <cmath>
 
@@ -35,43 +35,48 @@ juce::String unitSuffixFor (const juce::RangedAudioParameter* parameter, const j
 }
 } // namespace
 
-void VornaAudioProcessorEditor::setKnobDefaultReturn (InteractiveSlider& knob, const char* parameterId)
+namespace nolControlBindings
+{
+void styleSmallKnob (InteractiveSlider& knob, float valueFontHeight)
+{
+    knob.setWantsKeyboardFocus (false);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.getProperties().set ("knob_type", "white");
+    knob.valueFontHeight = valueFontHeight;
+    knob.setLookAndFeel (&getSharedWhiteSmallKnobLookAndFeel());
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::black);
+}
+
+void setKnobDefaultReturn (juce::AudioProcessorValueTreeState& state, InteractiveSlider& knob, const char* parameterId)
 {
     double value = knob.getValue();
 
-    if (auto* parameter = audioProcessor.getParameterState().getParameter (parameterId))
+    if (auto* parameter = state.getParameter (parameterId))
         value = parameter->convertFrom0to1 (parameter->getDefaultValue());
 
     knob.setDoubleClickReturnValue (true, value, juce::ModifierKeys::altModifier);
 }
 
-std::unique_ptr<VornaAudioProcessorEditor::SliderAttachment>
-VornaAudioProcessorEditor::bindSmallKnob (InteractiveSlider& knob, SmallKnobTextOverlay& overlay,
-                                          const char* parameterId, const juce::String& labelText, int valueMode)
+std::unique_ptr<SliderAttachment> bindSmallKnob (juce::AudioProcessorValueTreeState& state, juce::Component& panel,
+                                                 InteractiveSlider& knob, SmallKnobTextOverlay& overlay,
+                                                 const char* parameterId, const juce::String& labelText, int valueMode)
 {
-    auto& state = audioProcessor.getParameterState();
-
     styleSmallKnob (knob, 16.0f);
     auto attachment = nolAaxAutomation::attachSliderToParameter (state, parameterId, knob);
-    setKnobDefaultReturn (knob, parameterId);
+    setKnobDefaultReturn (state, knob, parameterId);
     knob.setTextValueSuffix (unitSuffixFor (state.getParameter (parameterId), valueMode == 1 ? "%" : "Hz"));
-    settingsPanel.addAndMakeVisible (knob);
+    panel.addAndMakeVisible (knob);
 
     overlay.labelText = labelText;
     overlay.valueMode = valueMode;
-    settingsPanel.addAndMakeVisible (overlay);
+    panel.addAndMakeVisible (overlay);
     overlay.slider = &knob;
     return attachment;
 }
 
-void VornaAudioProcessorEditor::bindSmallKnobDrags()
+void bindSmallKnobDrags (std::initializer_list<std::pair<InteractiveSlider*, SmallKnobTextOverlay*>> pairs)
 {
-    const std::pair<InteractiveSlider*, SmallKnobTextOverlay*> pairs[] = {
-        { &hpfKnob, &hpfOverlay },
-        { &mixKnob, &mixOverlay },
-        { &lpfKnob, &lpfOverlay },
-    };
-
     for (const auto& pair : pairs)
     {
         // Not a structured binding: C++17 lambdas cannot capture those (clang refuses).
@@ -83,9 +88,9 @@ void VornaAudioProcessorEditor::bindSmallKnobDrags()
     }
 }
 
-void VornaAudioProcessorEditor::bindDelayBox()
+void bindDelayBox (juce::AudioProcessorValueTreeState& state, MsDelayForPhaseControl& delayBox)
 {
-    auto lookUp = [this] { return audioProcessor.getParameterState().getParameter (ParamIds::msDelayForPhase); };
+    auto lookUp = [&state] { return state.getParameter (ParamIds::msDelayForPhase); };
 
     delayBox.setCallbacks (
         [lookUp] {
@@ -106,8 +111,8 @@ void VornaAudioProcessorEditor::bindDelayBox()
         });
 }
 
-void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider, double minimum, float initial,
-                                                       double defaultValue, std::function<void (float)> setScale)
+void setUpSaturationSlider (juce::Component& panel, InteractiveSlider& slider, double minimum, float initial,
+                            double defaultValue, std::function<void (float)> setScale)
 {
     styleSmallKnob (slider, 14.0f);
     slider.setAlwaysShowValue (true);
@@ -117,22 +122,13 @@ void VornaAudioProcessorEditor::setUpSaturationSlider (InteractiveSlider& slider
     slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
 
     // Tuning only: no host gesture, no undo, not saved.
-    slider.onValueChange = [&slider, setScale = std::move (setScale), minimum]
-    {
+    slider.onValueChange = [&slider, setScale = std::move (setScale), minimum] {
         const auto v = (float) slider.getValue();
 
         if (std::isfinite (v))
             setScale (juce::jlimit ((float) minimum, (float) saturationMaximum, v));
     };
 
-    saturationPanel.addAndMakeVisible (slider);
+    panel.addAndMakeVisible (slider);
 }
-
-void VornaAudioProcessorEditor::updateShortcutsButton()
-{
-    const bool enabled = audioProcessor.getKeyboardShortcutSwitch().isEnabled();
-    shortcutsButton.setToggleState (enabled, juce::dontSendNotification);
-
-    const auto colours = getButtonStateColours (enabled);
-    shortcutsButton.setCustomColours (colours.first, colours.second);
-}
+} // namespace nolControlBindings

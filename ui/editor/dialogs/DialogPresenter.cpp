@@ -1,6 +1,6 @@
 // Shows dialog contents over the editor and hands their answer back once, on the message thread.
 
-#include "VornaAudioProcessorEditor.h"
+#include "DialogPresenter.h"
 
 #include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
@@ -13,23 +13,23 @@ constexpr int fadeFrameMs = 16;
 // What a dialog's result needs to reach its caller; copied with every copy of the result callback.
 struct DialogResultContext
 {
-    juce::Component::SafePointer<juce::Component> editor;
+    juce::WeakReference<DialogHostStack> stack;
     juce::Component::SafePointer<juce::Component> host;
     NolDialog::NolModalContent* content = nullptr; // owned by the host; valid while the host exists
-    VornaAudioProcessorEditor::ContentResultCallback onResult;
+    DialogPresenter::ContentResultCallback onResult;
 };
 
 void deliverDialogResult (const DialogResultContext& context, int result)
 {
-    if (dynamic_cast<VornaAudioProcessorEditor*> (context.editor.getComponent()) == nullptr || context.host == nullptr)
+    if (context.stack == nullptr || context.host == nullptr)
         return;
 
     if (context.onResult != nullptr && context.content != nullptr)
         context.onResult (context.content, result);
 
     // The callback may have opened a follow-up dialog or closed the editor's menus; both must still exist.
-    if (context.editor != nullptr && context.host != nullptr)
-        VornaAudioProcessorEditor::dismissDialogHost (context.editor.getComponent(), context.host.getComponent());
+    if (context.stack != nullptr && context.host != nullptr)
+        DialogHostStack::dismissDialogHost (context.stack, context.host.getComponent());
 }
 
 // Only the first result of a dialog counts, whichever path (button, Return, the host's key) brings it.
@@ -60,8 +60,15 @@ void adoptContentLook (NolDialog::NolModalContent& content, juce::Component& hos
 }
 } // namespace
 
-void VornaAudioProcessorEditor::showModalContent (std::unique_ptr<NolDialog::NolModalContent> content,
-                                                  DialogWiring wire, ContentResultCallback onResult)
+DialogPresenter::DialogPresenter (juce::Component& e, DialogHostStack& s, const bool& closing)
+    : editor (e)
+    , stack (s)
+    , isClosing (closing)
+{
+}
+
+void DialogPresenter::showModalContent (std::unique_ptr<NolDialog::NolModalContent> content,
+                                        DialogWiring wire, ContentResultCallback onResult)
 {
     // Refused off the message thread: the content is deleted here and no result will ever come.
     if (content == nullptr || ! juce::MessageManager::existsAndIsCurrentThread() || isClosing)
@@ -71,16 +78,16 @@ void VornaAudioProcessorEditor::showModalContent (std::unique_ptr<NolDialog::Nol
     auto host = std::make_unique<NolDialog::EmbeddedDialogHost> (std::move (content), nullptr);
     auto* hostPtr = host.get();
 
-    auto resultCallback = makeDialogResultCallback ({ this, hostPtr, contentPtr, std::move (onResult) });
+    auto resultCallback = makeDialogResultCallback ({ &stack, hostPtr, contentPtr, std::move (onResult) });
     hostPtr->onResult = resultCallback;
-    hostPtr->setResultOwner (this);
+    hostPtr->setResultOwner (&editor);
 
-    pushDialogHost (std::move (host));
+    stack.pushDialogHost (std::move (host));
 
     // The new dialog's dim continues from the one below it, which stops dimming.
     float dimFrom = 0.0f;
 
-    for (auto* child : getChildren())
+    for (auto* child : editor.getChildren())
         if (auto* other = dynamic_cast<nolSig::ui::ModalTransitionHost*> (child); other != nullptr && other != hostPtr && other->dimming)
         {
             dimFrom = other->dimLevel;
@@ -97,9 +104,9 @@ void VornaAudioProcessorEditor::showModalContent (std::unique_ptr<NolDialog::Nol
         wire (contentPtr, hostPtr, resultCallback);
 }
 
-void VornaAudioProcessorEditor::showConfirmDialog (const juce::String& title, const juce::String& message,
-                                                   const juce::String& okText, const juce::String& cancelText,
-                                                   std::function<void (int)> onResult)
+void DialogPresenter::showConfirmDialog (const juce::String& title, const juce::String& message,
+                                         const juce::String& okText, const juce::String& cancelText,
+                                         std::function<void (int)> onResult)
 {
     showModalContent (std::make_unique<NolDialog::ConfirmContent> (title, message, okText, cancelText),
                       wireConfirmContent,
@@ -109,9 +116,9 @@ void VornaAudioProcessorEditor::showConfirmDialog (const juce::String& title, co
                       });
 }
 
-void VornaAudioProcessorEditor::showPresetNameDialog (const juce::String& title, const juce::String& message,
-                                                      const juce::String& initialName,
-                                                      std::function<void (int, const juce::String&)> onResult)
+void DialogPresenter::showPresetNameDialog (const juce::String& title, const juce::String& message,
+                                            const juce::String& initialName,
+                                            std::function<void (int, const juce::String&)> onResult)
 {
     showModalContent (std::make_unique<NolDialog::PresetNameContent> (title, message, initialName),
                       wirePresetNameContent,
@@ -124,8 +131,8 @@ void VornaAudioProcessorEditor::showPresetNameDialog (const juce::String& title,
                       });
 }
 
-void VornaAudioProcessorEditor::wireConfirmContent (NolDialog::NolModalContent* content, juce::Component* host,
-                                                    std::function<void (int)> result)
+void DialogPresenter::wireConfirmContent (NolDialog::NolModalContent* content, juce::Component* host,
+                                          std::function<void (int)> result)
 {
     auto* confirm = dynamic_cast<NolDialog::ConfirmContent*> (content);
 
@@ -137,8 +144,8 @@ void VornaAudioProcessorEditor::wireConfirmContent (NolDialog::NolModalContent* 
     adoptContentLook (*confirm, *host);
 }
 
-void VornaAudioProcessorEditor::wirePresetNameContent (NolDialog::NolModalContent* content, juce::Component* host,
-                                                       std::function<void (int)> result)
+void DialogPresenter::wirePresetNameContent (NolDialog::NolModalContent* content, juce::Component* host,
+                                             std::function<void (int)> result)
 {
     auto* nameContent = dynamic_cast<NolDialog::PresetNameContent*> (content);
 
