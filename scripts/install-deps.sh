@@ -13,6 +13,7 @@ packages=(
     libxtst-dev
     fonts-dejavu-core
     xvfb xauth
+    python3
 )
 
 missing=()
