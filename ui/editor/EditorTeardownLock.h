@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -13,6 +15,11 @@ public:
     // Whether this thread may touch components: the message thread, or a thread that holds the
     // message-manager lock (a host closing the editor on its own thread, as the Linux VST3 wrapper does).
     static bool mayTouchComponents();
+
+    // As mayTouchComponents; when the answer is no, posts `retry` to the message thread, where it runs only
+    // while the editor still exists. A closing editor posts nothing: its teardown holds the lock and does the
+    // work itself, and nothing of it may run later.
+    static bool mayTouchComponentsOrPost (juce::Component& editor, bool editorIsClosing, std::function<void()> retry);
 
 protected:
     EditorTeardownLock() = default;

@@ -50,20 +50,10 @@ void PresetMenu::blockPresetMenuReopen()
 
 void PresetMenu::closeOpenMenus()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
-
     // A host thread closing the editor holds the message-manager lock: it must close the menu itself, or
     // the box would outlive the editor with the editor still listening to it.
-    if (! EditorTeardownLock::mayTouchComponents())
-    {
-        if (! wiring.isClosing)
-            juce::MessageManager::callAsync ([this, safe = EditorPointer (&wiring.editor)] {
-                if (safe != nullptr)
-                    closeOpenMenus();
-            });
+    if (! EditorTeardownLock::mayTouchComponentsOrPost (wiring.editor, wiring.isClosing, [this] { closeOpenMenus(); }))
         return;
-    }
 
     if (auto* box = dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent()))
     {

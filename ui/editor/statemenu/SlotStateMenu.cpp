@@ -82,21 +82,10 @@ void SlotStateMenu::showStateMenu (int slot, juce::Component* anchor)
 
 void SlotStateMenu::closeStateMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
-
     // As for the preset menu: a host thread that closes the editor holds the lock and closes the box itself,
     // or the box would outlive the editor with the editor still listening to it.
-    if (! EditorTeardownLock::mayTouchComponents())
-    {
-        if (! wiring.isClosing)
-            juce::MessageManager::callAsync ([this, safe = EditorPointer (&wiring.editor)] {
-                if (safe != nullptr)
-                    closeStateMenu();
-            });
-
+    if (! EditorTeardownLock::mayTouchComponentsOrPost (wiring.editor, wiring.isClosing, [this] { closeStateMenu(); }))
         return;
-    }
 
     // While the editor is being destroyed the box goes at once, with no delayed work.
     if (auto* box = dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent()))
