@@ -2,6 +2,7 @@
 
 #include "processor/VornaAudioProcessor.h"
 
+#include <atomic>
 #include <cfloat>
 #include <limits>
 
@@ -120,16 +121,18 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
     transportActive.store (playing, std::memory_order_relaxed);
     float* const* channels = buffer.getArrayOfWritePointers();
 
-    // While a state is applied, audio passes through untreated.
-    if (slotBank.isStateSwapActive())
+    // While a state is applied the parameters may be half old, half new: the block keeps the settings the chain
+    // already holds, and a later block ramps to the new state like any other change. A swap that begins while
+    // the values are read discards them too.
+    if (! slotBank.isStateSwapActive())
     {
-        const auto* input = rawParameterValues[raw::inputGain];
-        const float inputDb = input != nullptr ? input->load() : 0.0f;
-        finishBlock (rate, n, dsp::SignalChain::passThrough (channels, numChannels, n, inputDb));
-        return;
+        const auto settings = readChainSettings();
+        std::atomic_thread_fence (std::memory_order_acquire);
+
+        if (! slotBank.isStateSwapActive())
+            chain.setSettings (settings);
     }
 
-    chain.setSettings (readChainSettings());
     finishBlock (rate, n, chain.process (channels, numChannels, n, rate));
 }
 

@@ -629,26 +629,4 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
         blockOutputPeak = peak;
     }
 }
-
-SignalChain::Peaks SignalChain::passThrough (float* const* channels, int numChannels, int numSamples, float inputGainDb) noexcept
-{
-    const float g = decibelsToGain (inputGainDb);
-    float inPeak = 0.0f, outPeak = 0.0f;
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        float* data = channels[c];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float x = std::isfinite (data[i]) ? data[i] : 0.0f;
-            data[i] = x;
-            const float a = std::abs (g * x);
-            inPeak = (a > inPeak && a <= FLT_MAX) ? a : inPeak;
-            outPeak = std::fmax (outPeak, std::abs (x));
-        }
-    }
-
-    return { inPeak, outPeak };
-}
 } // namespace nolSig::dsp

@@ -75,10 +75,6 @@ public:
     static float usableBiteScale (float scale) noexcept;
     static float usableDriveScale (float scale) noexcept;
 
-    // While a new state is applied: the input with non-finite samples as 0, unchanged otherwise; the input
-    // peak is measured after the input gain, the output peak on the passed samples.
-    static Peaks passThrough (float* const* channels, int numChannels, int numSamples, float inputGainDb) noexcept;
-
     // While a cutoff ramps, the user filter coefficients follow it every this many samples.
     static constexpr int userFilterCadence = 32;
 

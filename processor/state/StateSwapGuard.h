@@ -5,8 +5,9 @@
 namespace nolSig::state
 {
 // Raises the two state-swap flags for the lifetime of a state replacement and lowers them on every way
-// out, exceptions included. While they are up the audio thread passes audio through untreated and
-// parameter changes are not tracked as edits. Either pointer may be null.
+// out, exceptions included. While they are up the audio thread keeps processing with the settings it already
+// holds (it reads none of the half-applied values) and parameter changes are not tracked as edits. Either
+// pointer may be null.
 class StateSwapGuard
 {
 public:

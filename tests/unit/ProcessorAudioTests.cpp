@@ -1,4 +1,4 @@
-// The processor around the chain: the pass-through while a state is applied, long host blocks run in prepared
+// The processor around the chain: blocks while a state is applied, long host blocks run in prepared
 // pieces with one meter step each, unprepared and badly prepared processors, buffers with extra channels.
 
 #include "ProcessorTestAccess.h"
@@ -30,28 +30,29 @@ struct Rig
 };
 } // namespace
 
-TEST (ProcessorAudio, SwapPathPassesAudioAndHoldsTheRamps)
+TEST (ProcessorAudio, BlocksDuringASwapKeepTheChainsSettingsThenRampToTheNewOnes)
 {
-    Rig rig (with ({ { inputGain, -6 }, { drive, 8 } }));
+    const auto before = with ({ { inputGain, -6 }, { drive, 8 } });
+    Rig rig (before), untouched (before);
     rig.processor.getSlotBank().getStateSwapFlag().store (true);
     applySettings (rig.processor, with ({ { inputGain, 6 }, { drive, 8 }, { globalMix, 0 } }));
 
+    // Half-applied values are not read: the block sounds as it would have without the swap, non-finite input
+    // replaced as always.
     auto input = makeSignal (2, 512, 48000.0);
     input[0][5] = 0.9f;
     poison (input);
     const auto output = rig.run (input);
+    const auto expected = untouched.run (input);
 
     for (size_t c = 0; c < 2; ++c)
         for (size_t i = 0; i < input[c].size(); ++i)
-            ASSERT_EQ (output[c][i], std::isfinite (input[c][i]) ? input[c][i] : 0.0f);
+        {
+            ASSERT_EQ (output[c][i], expected[c][i]) << c << ", " << i;
+            ASSERT_TRUE (std::isfinite (output[c][i]));
+        }
 
-    // The input meter shows the block scaled by the raw input gain (+6 dB) without any ramp.
-    float peakIn = 0.0f;
-    for (const auto& ch : input)
-        for (float v : ch)
-            if (std::isfinite (v))
-                peakIn = std::max (peakIn, std::abs (v));
-    EXPECT_NEAR (TestAccess::inputPeak (rig.processor).load(), peakIn * std::pow (10.0f, 0.3f), 1.0e-4f);
+    EXPECT_EQ (TestAccess::inputPeak (rig.processor).load(), TestAccess::inputPeak (untouched.processor).load());
 
     // After the swap the mix ramps from 100 % to 0 over 0.02 s instead of jumping.
     rig.processor.getSlotBank().getStateSwapFlag().store (false);

@@ -70,7 +70,7 @@ VornaAudioProcessorEditor::VornaAudioProcessorEditor (VornaAudioProcessor& p)
     , presetMenu ({ *this, *this, prevPresetButton, presetDisplay, nextPresetButton, presetNavigator, presetActions,
                     slotMirror, panelLayers, calloutLookAndFeel, [this] { stateMenu.closeStateMenu(); }, isClosing })
     , stateMenu ({ audioProcessor, *this, *this, slotAButton, slotBButton, slotMirror, panelLayers, dialogStack,
-                   presetMenu, calloutLookAndFeel, isClosing })
+                   calloutLookAndFeel, [this] { presetMenu.closeOpenMenus(); }, isClosing })
     , shortcutCommands ({ audioProcessor, settingsToggleButton, prevPresetButton, nextPresetButton, slotMirror,
                           panelLayers, presetMenu, dialogStack, isClosing, [this] (juce::Button* b) { buttonClicked (b); } })
 {

@@ -222,6 +222,20 @@ TEST_F (StateMenu, OpeningAnotherMenuOrChoosingAnItemClosesTheOpenOne)
     EXPECT_TRUE (pumpUntil ([&] { return secondBox == nullptr; }, 1500));
 }
 
+TEST_F (StateMenu, ThePresetMenuAndTheStateMenuCloseEachOther)
+{
+    // Each opened as a shortcut or a host would: a click elsewhere would only dismiss the open box.
+    ASSERT_NE (openMenu (*editor, 0), nullptr);
+
+    EditorAccess::presetMenu (*editor).showPresetMenu();
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetCallout (*editor) != nullptr; }, 1000)) << "the preset menu opens";
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }, 1000)) << "the state menu goes";
+
+    EditorAccess::stateMenu (*editor).showStateMenu (1, &EditorAccess::slotBButton (*editor));
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetCallout (*editor) == nullptr; }, 1000)) << "the preset menu goes";
+    EXPECT_NE (EditorAccess::stateMenuCallout (*editor), nullptr);
+}
+
 TEST_F (StateMenu, CloseFromAnotherThreadIsPostedToTheMessageThread)
 {
     ASSERT_NE (openMenu (*editor, 0), nullptr);

@@ -72,7 +72,7 @@ void PresetMenu::showPresetMenu()
     if (wiring.isClosing)
         return;
 
-    wiring.closeStateMenu();
+    wiring.closeOtherMenu();
 
     // Only one preset menu at a time, and the editor always knows the one that is open.
     if (presetCallout != nullptr)

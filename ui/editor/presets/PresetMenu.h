@@ -29,7 +29,8 @@ public:
         SlotMirror& slots;
         PanelLayers& layers;
         const std::shared_ptr<TransparentCalloutLookAndFeel>& calloutLookAndFeel;
-        std::function<void()> closeStateMenu;
+        // Closes the editor's other menu before this one opens.
+        std::function<void()> closeOtherMenu;
         const bool& isClosing;
     };
 

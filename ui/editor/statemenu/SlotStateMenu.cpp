@@ -30,7 +30,7 @@ void SlotStateMenu::showStateMenu (int slot, juce::Component* anchor)
     if (auto* open = dynamic_cast<juce::CallOutBox*> (stateMenuCallout.getComponent()); open != nullptr && open->isShowing())
         closeStateMenu();
 
-    wiring.presetMenu.closeOpenMenus();
+    wiring.closeOtherMenu();
 
     const bool pasteEnabled = isClipboardUsable (getStateClipboard(), wiring.processor.getParameterState());
     const int other = 1 - slot;

@@ -1,7 +1,13 @@
 #pragma once
 
-#include "ui/editor/presets/PresetMenu.h"
+#include "processor/VornaAudioProcessor.h"
+#include "ui/editor/dialogs/DialogHostStack.h"
+#include "ui/editor/panels/PanelLayers.h"
+#include "ui/editor/slots/SlotMirror.h"
+#include "ui/kit/BarButton.h"
+#include "ui/kit/TransparentCalloutLookAndFeel.h"
 
+#include <functional>
 #include <memory>
 
 struct VornaAudioProcessorEditorTestAccess;
@@ -21,8 +27,9 @@ public:
         SlotMirror& slots;
         PanelLayers& layers;
         DialogHostStack& dialogs;
-        PresetMenu& presetMenu;
         const std::shared_ptr<TransparentCalloutLookAndFeel>& calloutLookAndFeel;
+        // Closes the editor's other menu before this one opens.
+        std::function<void()> closeOtherMenu;
         const bool& isClosing;
     };
 
