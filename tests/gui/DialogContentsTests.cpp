@@ -172,7 +172,7 @@ juce::Image paintInHost (NolDialog::EmbeddedDialogHost& host)
     return vornaTest::renderComponent (*host.getContent());
 }
 
-TEST (DialogContentsWindow, KeysInTheNameFieldStayThereAndTheFieldShowsItsFocus)
+TEST (DialogContentsWindow, ReturnInTheNameFieldSubmitsEscapeCancelsAndTheFieldShowsItsFocus)
 {
     VORNA_REQUIRE_DISPLAY();
 
@@ -191,10 +191,9 @@ TEST (DialogContentsWindow, KeysInTheNameFieldStayThereAndTheFieldShowsItsFocus)
     ASSERT_TRUE (content->textEditor.hasKeyboardFocus (true));
 
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
-    EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     runMessageLoop (30);
     EXPECT_EQ (submits, 1);
-    EXPECT_TRUE (results.empty()) << "neither key reached the host";
+    EXPECT_TRUE (results.empty()) << "Return stays the field's: the host does not confirm a second time";
 
     // The 2 px white outline shows only while the field has the focus.
     const auto focused = vornaTest::renderComponent (*content);
@@ -202,12 +201,11 @@ TEST (DialogContentsWindow, KeysInTheNameFieldStayThereAndTheFieldShowsItsFocus)
     EXPECT_EQ (vornaTest::argbAt (focused, fieldEdge.x, fieldEdge.y), 0xFFFFFFFFu);
     EXPECT_NE (vornaTest::argbAt (unfocused, fieldEdge.x, fieldEdge.y), 0xFFFFFFFFu);
 
-    // Away from the field, Escape reaches the host and cancels.
-    host.grabKeyboardFocus();
-    runMessageLoop (20);
+    // Escape in the field reaches the host and cancels, as in every other dialog.
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     runMessageLoop (30);
     EXPECT_EQ (results, std::vector<int> ({ 0 }));
+    EXPECT_EQ (submits, 1);
 
     host.setLookAndFeel (nullptr);
     window.getComponent().removeChildComponent (&host);

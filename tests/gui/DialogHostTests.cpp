@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 
+#include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
 
 #include <gtest/gtest.h>
@@ -469,5 +470,73 @@ TEST (DialogHost, InAWindowItTakesKeysAndAbsorbsClicksThatMissTheContent)
 
     editor.removeChildComponent (&host);
     editor.removeChildComponent (&behind);
+}
+
+// The keyboard coming back to a dialog (the host given the focus, a click on the dim or on the panel) goes
+// to the item that last had it, never to whichever button comes first; with none, the host keeps it.
+TEST (DialogHost, TheKeysComeBackToTheItemThatLastHadThem)
+{
+    VORNA_REQUIRE_DISPLAY();
+
+    vornaTest::FocusedWindow window (512, 528);
+    auto& editor = window.getComponent();
+
+    // Stands for the rest of the editor, or another window: something that takes the keyboard away.
+    juce::TextButton elsewhere ("elsewhere");
+    editor.addAndMakeVisible (elsewhere);
+    elsewhere.setBounds (0, 0, 100, 40);
+
+    ResultLog log;
+    auto owned = std::make_unique<NolDialog::ConfirmContent> ("Delete Preset", "Sure?", "Delete", "Cancel");
+    auto* content = owned.get();
+    EmbeddedDialogHost host (std::move (owned), log.callback());
+    editor.addAndMakeVisible (host);
+    host.setBounds (editor.getLocalBounds());
+    host.contentHolder->setAlpha (1.0f);
+    host.grabKeyboardFocus();
+    runMessageLoop (30);
+    ASSERT_TRUE (host.hasKeyboardFocus (false));
+
+    const auto panel = juce::Point<float> ((float) content->getX() + 8.0f, (float) content->getBounds().getCentreY());
+    const auto dim = juce::Point<float> (20.0f, (float) editor.getHeight() - 20.0f);
+
+    // Nothing focused in the dialog yet: a click on its panel leaves the keys with the host.
+    window.click (panel);
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+    EXPECT_FALSE (content->okButton.hasKeyboardFocus (false));
+
+    ASSERT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::tabKey)));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    runMessageLoop (30);
+    ASSERT_TRUE (content->cancelButton.hasKeyboardFocus (false));
+
+    const std::pair<const char*, std::function<void()>> waysBack[] = {
+        { "the host given the focus", [&] { host.grabKeyboardFocus(); } },
+        { "a click on the panel", [&] { window.click (panel); } },
+        { "a click on the dim", [&] { window.click (dim); } },
+    };
+
+    for (const auto& [what, comeBack] : waysBack)
+    {
+        SCOPED_TRACE (what);
+        elsewhere.grabKeyboardFocus();
+        runMessageLoop (30);
+        ASSERT_FALSE (host.hasKeyboardFocus (true));
+
+        comeBack();
+        runMessageLoop (30);
+        EXPECT_TRUE (content->cancelButton.hasKeyboardFocus (false));
+    }
+
+    // Fading out, the items take no input: the host keeps the keys and swallows them.
+    host.beginFadeOut ({});
+    elsewhere.grabKeyboardFocus();
+    host.grabKeyboardFocus();
+    runMessageLoop (30);
+    EXPECT_TRUE (host.hasKeyboardFocus (false));
+    EXPECT_TRUE (log.results.empty());
+
+    editor.removeChildComponent (&host);
+    editor.removeChildComponent (&elsewhere);
 }
 } // namespace

@@ -100,6 +100,12 @@ bool EmbeddedDialogHost::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
+void EmbeddedDialogHost::focusGained (FocusChangeType)
+{
+    if (content != nullptr && ! fadingOut)
+        content->giveKeyboardToFocusedItem();
+}
+
 void EmbeddedDialogHost::setResultOwner (juce::Component* owner)
 {
     resultOwner = owner;

@@ -24,6 +24,9 @@ public:
 
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    // The keyboard given to the host (the dialog brought to the front, a click on the dim) goes on to the
+    // content's item that last had it: the text field, or a button the user reached with Tab.
+    void focusGained (FocusChangeType cause) override;
 
     // Posts one invocation of onResult with the result; each call posts one more. The posted call holds a
     // copy of the callback and nothing of this host, but it is dropped uncalled when the result owner (the

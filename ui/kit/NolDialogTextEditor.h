@@ -6,13 +6,14 @@
 
 namespace NolDialog
 {
-// A text field that lets its dialog act on Return.
+// A text field that lets its dialog act on Return, and leaves Escape to the dialog, which cancels.
 class NolDialogTextEditor : public juce::TextEditor
 {
 public:
     NolDialogTextEditor() = default;
     ~NolDialogTextEditor() override;
 
+    bool keyPressed (const juce::KeyPress& key) override;
     void returnPressed() override;
 
     std::function<void()> onReturnPressed;

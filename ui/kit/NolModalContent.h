@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/DialogLookAndFeel.h"
+#include "ui/kit/FocusChangeSubscription.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,7 +17,11 @@ inline constexpr int resultConfirm = 1;
 //
 // `lookAndFeel` is not installed on the content itself: it goes on the host, so the content and its
 // children draw with it through the parent chain, and the host drops it before the content is destroyed.
-class NolModalContent : public juce::Component
+//
+// It remembers which of its items (a text field, a button reached with Tab or a click) last had the keyboard
+// focus, so that the dialog coming back to the front gives the keys back to that item rather than to
+// whichever item comes first.
+class NolModalContent : public juce::Component, private juce::FocusChangeListener
 {
 public:
     NolModalContent();
@@ -27,9 +32,24 @@ public:
     virtual bool acceptsReturnKey (const juce::KeyPress& key);
     virtual void tick (juce::uint32 nowMs);
 
+    // The item that last had the keyboard focus while it can take it again (showing, enabled), else null.
+    juce::Component* getFocusedItem() const;
+    // Gives that item the keyboard focus; false when there is none.
+    bool giveKeyboardToFocusedItem();
+
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+    void parentHierarchyChanged() override;
+
     LookAndFeel lookAndFeel;
 
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    void rememberFocusedItem (juce::Component* focused);
+
+    juce::Component::SafePointer<juce::Component> focusedItem;
+    nolSig::ui::FocusChangeSubscription focusChanges { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NolModalContent)
 };
 } // namespace NolDialog

@@ -10,8 +10,8 @@
 namespace NolDialog
 {
 // Asks for one line of text: title, message, a centred text field and a confirm and a CANCEL button.
-// Return in the text field calls onSubmit; the text field keeps Escape and Return to itself, so the host
-// does not act on them while it has the focus.
+// Return in the text field calls onSubmit and stays the field's, so the host does not act on it too;
+// Escape in the field reaches the host, which cancels.
 class TextInputContent : public NolModalContent
 {
 public:

@@ -131,6 +131,8 @@ TEST_F (DialogKeyboard, NameDialog)
         { "Tab to CANCEL, Return", { tab, tab, enter }, NolDialog::resultCancel },
         { "Tab to CANCEL, space", { tab, tab, space }, NolDialog::resultCancel },
         { "Tab to SAVE, Escape", { tab, escape }, NolDialog::resultCancel },
+        { "Escape in the text field", { escape }, NolDialog::resultCancel },
+        { "Escape in the text field, then Return", { escape, enter }, NolDialog::resultCancel },
     };
 
     for (const auto& c : cases)
@@ -144,5 +146,25 @@ TEST_F (DialogKeyboard, NameDialog)
         EXPECT_EQ (answerAfter (c.keys), c.expected);
         closeDialogs();
     }
+}
+
+// Focus that lands on the editor or on a control beneath an open dialog goes back to the dialog's field.
+TEST_F (DialogKeyboard, FocusBeneathTheDialogGoesBackToIt)
+{
+    EditorAccess::dialogs (*editor).showPresetNameDialog ("Save Preset", "Enter a name", "Bass", [this] (int r, const juce::String&) { answer = r; });
+    waitForDialogFocus();
+    auto* content = dynamic_cast<NolDialog::TextInputContent*> (topDialog()->getContent());
+    ASSERT_NE (content, nullptr);
+    ASSERT_TRUE (pumpUntil ([content] { return content->textEditor.hasKeyboardFocus (false); }));
+
+    for (auto* beneath : { static_cast<juce::Component*> (editor.get()), static_cast<juce::Component*> (&EditorAccess::slotBButton (*editor)) })
+    {
+        SCOPED_TRACE (beneath->getName());
+        beneath->grabKeyboardFocus();
+        ASSERT_TRUE (beneath->hasKeyboardFocus (false));
+        EXPECT_TRUE (pumpUntil ([content] { return content->textEditor.hasKeyboardFocus (false); }));
+    }
+
+    closeDialogs();
 }
 } // namespace

@@ -26,10 +26,43 @@ DialogHostStack::DialogHostStack (Wiring w)
 {
 }
 
+DialogHostStack::~DialogHostStack() = default;
+
 void DialogHostStack::bringTopDialogToFront()
 {
-    if (dialogCount > 0 && topDialogHost != nullptr)
-        topDialogHost->toFront (! topDialogHost->hasKeyboardFocus (true));
+    if (auto* top = getTopDialog())
+    {
+        top->toFront (false);
+        keepKeyboardInTopDialog();
+    }
+}
+
+void DialogHostStack::keepKeyboardInTopDialog()
+{
+    auto* top = getTopDialog();
+
+    if (top == nullptr || wiring.isClosing || ! onMessageThread())
+        return;
+
+    // No focus at all: the window itself has lost the keyboard, and taking it back would steal it.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || focused == top || top->isParentOf (focused))
+        return;
+
+    if (focused != &wiring.editor && ! wiring.editor.isParentOf (focused))
+        return;
+
+    for (auto* c = focused; c != nullptr && c != &wiring.editor; c = c->getParentComponent())
+        if (c->isCurrentlyModal (false))
+            return;
+
+    top->grabKeyboardFocus();
+}
+
+void DialogHostStack::globalFocusChanged (juce::Component*)
+{
+    keepKeyboardInTopDialog();
 }
 
 void DialogHostStack::pushDialogHost (std::unique_ptr<juce::Component> host)
@@ -49,6 +82,8 @@ void DialogHostStack::pushDialogHost (std::unique_ptr<juce::Component> host)
 void DialogHostStack::updateDialogStack()
 {
     dialogCount = (int) dialogHosts.size();
+
+    focusChanges.setActive (dialogCount > 0 && ! wiring.isClosing);
 
     if (dialogCount > 0)
     {
@@ -144,5 +179,6 @@ void DialogHostStack::closeAll (bool uiAllowed)
         dialogHosts.clear();
         topDialogHost = nullptr;
         dialogCount = 0;
+        focusChanges.setActive (false);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusChangeSubscription.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -10,8 +12,9 @@
 struct VornaAudioProcessorEditorTestAccess;
 
 // The editor's stack of open in-editor dialogs: the newest on top, covering the editor, each removed after
-// its fade-out. While any dialog is open (also while one fades out) no keyboard shortcut may act.
-class DialogHostStack
+// its fade-out. While any dialog is open (also while one fades out) no keyboard shortcut may act, and the
+// keys belong to the top dialog: focus that lands on the editor or beneath the dialog goes back to it.
+class DialogHostStack : private juce::FocusChangeListener
 {
 public:
     struct Wiring
@@ -25,14 +28,19 @@ public:
     };
 
     explicit DialogHostStack (Wiring);
+    ~DialogHostStack() override;
 
     bool isDialogOpen() const noexcept { return ! dialogHosts.empty(); }
     int getDialogCount() const noexcept { return dialogCount; }
     // The top dialog host while one is open, else null.
     juce::Component* getTopDialog() const noexcept { return dialogCount > 0 ? topDialogHost.getComponent() : nullptr; }
-    // The top dialog back in front, after something else came to the front; a dialog button that has the
-    // keyboard focus keeps it.
+    // The top dialog back in front, after something else came to the front; a dialog item that has the
+    // keyboard focus keeps it, and focus that had strayed beneath the dialog comes back to it.
     void bringTopDialogToFront();
+    // When the keyboard focus is on the editor or on anything beneath the top dialog (a lower dialog, a
+    // control), the top dialog takes it and hands it to its focused item. Focus in another window, or in a
+    // menu that is modal above the dialog, stays where it is.
+    void keepKeyboardInTopDialog();
 
     void pushDialogHost (std::unique_ptr<juce::Component> host);
     void updateDialogStack();
@@ -47,11 +55,15 @@ public:
 private:
     friend struct VornaAudioProcessorEditorTestAccess;
 
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     Wiring wiring;
     std::vector<std::unique_ptr<juce::Component>> dialogHosts;
     int dialogCount = 0;
     juce::Component::SafePointer<juce::Component> topDialogHost;
     std::shared_ptr<std::atomic<bool>> aliveFlag = std::make_shared<std::atomic<bool>> (true);
+    // Active while a dialog is open.
+    nolSig::ui::FocusChangeSubscription focusChanges { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DialogHostStack)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogHostStack)

@@ -378,10 +378,20 @@ void Surface::closeSizeMenu()
     resizeButton.repaint();
     fadeSizeMenu (0.0f);
 
-    // Leaves the modal state after the click or key that closed the menu has been handled.
+    // Leaves the modal state after the click or key that closed the menu has been handled, and hands the
+    // keyboard back to the editor at once rather than when the faded box goes: keys typed during the fade
+    // already reach the editor (or a dialog open in it).
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<Surface> (this)] {
-        if (safe != nullptr && safe->menuState == menuClosing && safe->menuBoxRef != nullptr)
-            safe->menuBoxRef->exitModalState (0);
+        if (safe == nullptr || safe->menuState != menuClosing || safe->menuBoxRef == nullptr)
+            return;
+
+        safe->menuBoxRef->exitModalState (0);
+
+        if (safe == nullptr || safe->menuBoxRef == nullptr || safe->content == nullptr)
+            return;
+
+        if (safe->menuBoxRef->hasKeyboardFocus (true))
+            safe->content->grabKeyboardFocus();
     });
 }
 
