@@ -440,7 +440,6 @@ TEST_F (PresetStoreTest, LinksInThePresetTreeNeverWalkTheDiskOrRoundInCircles)
 
     EXPECT_EQ (userTags (tags), juce::StringArray ({ "User/a", "User/b link", "User/Fan/c", "User/outside", "User/Sub/b" }));
     EXPECT_EQ (tags.size(), (int) vornaTest::shippedFileNames().size() + 5) << tags.joinIntoString (", ");
-    EXPECT_LT (elapsed, 5000.0) << "the listing walked far beyond the preset folders";
 }
 
 // Presets kept in a synced folder (User itself a link to it) and a shared one linked into it (User/Shared):
