@@ -155,14 +155,27 @@ juce::Time getEntryModificationTime (const juce::File& path)
     return juce::Time ((juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000);
 }
 
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size)
+std::optional<std::uint32_t> getFilePermissions (const juce::File& path)
+{
+    struct stat info
+    {
+    };
+
+    if (path.getFullPathName().isEmpty() || ::lstat (path.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return std::nullopt;
+
+    return (std::uint32_t) (info.st_mode & 0777);
+}
+
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<std::uint32_t> permissions)
 {
     const auto path = file.getFullPathName();
 
     if (path.isEmpty())
         return NewFileResult::notCreated;
 
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Private until its bits are set: the copy of a private file is never readable by others meanwhile.
+    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions.has_value() ? 0600 : 0644);
 
     if (fd < 0)
         return NewFileResult::notCreated;
@@ -182,6 +195,8 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
         written += ok ? (size_t) n : 0;
     }
 
+    // Set explicitly: the mode given to open is narrowed by the umask.
+    ok = ok && (! permissions.has_value() || ::fchmod (fd, (mode_t) *permissions) == 0);
     ok = ok && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
 
@@ -195,6 +210,19 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
 bool renameReplacing (const juce::File& from, const juce::File& to)
 {
     return from.getFullPathName().isNotEmpty() && to.getFullPathName().isNotEmpty() && ::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+bool flushFolder (const juce::File& folder)
+{
+    const int fd = folder.getFullPathName().isEmpty() ? -1 : ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    // EINVAL: a file system that can't flush folders (nothing to wait for there).
+    const bool flushed = ::fsync (fd) == 0 || errno == EINVAL;
+    ::close (fd);
+    return flushed;
 }
 
 bool removeRegularFile (const juce::File& file)
@@ -239,7 +267,9 @@ bool forEachFolderEntry (const juce::File& folder, const std::function<bool (con
 
 juce::Time getEntryModificationTime (const juce::File& path) { return path.getLastModificationTime(); }
 
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size)
+std::optional<std::uint32_t> getFilePermissions (const juce::File&) { return std::nullopt; }
+
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<std::uint32_t>)
 {
     if (file.getFullPathName().isEmpty() || file.exists())
         return NewFileResult::notCreated;
@@ -260,6 +290,8 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
 }
 
 bool renameReplacing (const juce::File& from, const juce::File& to) { return from.replaceFileIn (to); }
+
+bool flushFolder (const juce::File&) { return true; }
 
 bool removeRegularFile (const juce::File& file) { return file.existsAsFile() && file.deleteFile(); }
 #endif

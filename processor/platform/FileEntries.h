@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Folder entries as the file system holds them, without following a symbolic link at the end of a path: what
 // the preset folders need to stay inside their own tree when users put links, folders or devices into them.
@@ -59,12 +60,19 @@ enum class NewFileResult
     notWritten  // created but not completely written; removed again
 };
 
+// The permission bits (rwx for owner, group and others) of a regular file; nothing for anything else.
+std::optional<std::uint32_t> getFilePermissions (const juce::File& path);
+
 // Creates a new file (never an existing one, never through a symbolic link) holding exactly the given bytes,
-// flushed to the disk.
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size);
+// flushed to the disk. With permissions, the file gets exactly those bits; otherwise the usual mode.
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<std::uint32_t> permissions = {});
 
 // Renames from over to in one step, without retrying; a link at to is replaced, not followed.
 bool renameReplacing (const juce::File& from, const juce::File& to);
+
+// Flushes the folder's entries to the disk, so that a rename into it survives a power cut. True as well where
+// the file system has nothing to flush for folders.
+bool flushFolder (const juce::File& folder);
 
 // Removes a regular file; anything else (a folder, a link, a device) is left alone and gives false.
 bool removeRegularFile (const juce::File& file);

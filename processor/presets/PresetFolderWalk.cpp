@@ -1,7 +1,6 @@
 #include "processor/presets/PresetFolderWalk.h"
 
 #include "processor/platform/FileEntries.h"
-#include "processor/presets/SafeFileWrite.h"
 
 #include <deque>
 #include <set>
@@ -18,20 +17,13 @@ struct PendingFolder
     int depth = 0;
 };
 
-struct WalkRules
-{
-    bool followLinksInside; // linked folders and files whose real path lies inside the root
-    bool skipHidden;        // entries whose name begins with '.'
-};
-
 // Visits each real folder once, breadth first, bounded in depth and entries; linked folders only after every
 // real one, so that a file is met under its real path whenever that path is reachable.
 class BoundedWalk
 {
 public:
-    BoundedWalk (const juce::File& rootFolder, WalkRules walkRules)
+    explicit BoundedWalk (const juce::File& rootFolder)
         : root (rootFolder)
-        , rules (walkRules)
     {
     }
 
@@ -39,9 +31,15 @@ public:
     template <typename OnFile>
     void run (OnFile&& onFile)
     {
-        if (platform::getRealPath (root) == juce::File())
+        const auto realRoot = platform::getRealPath (root);
+
+        if (realRoot == juce::File())
             return;
 
+        // A link to the root or to a folder above it would walk the whole home folder or disk (and meet the
+        // root again): those folders count as visited from the start.
+        markAsVisited (root.getParentDirectory());
+        markAsVisited (realRoot.getParentDirectory());
         enqueueIfNew (root, 0);
 
         while (entries < maxPresetFolderEntries && (! realFolders.empty() || ! linkedFolders.empty()))
@@ -66,7 +64,7 @@ public:
                 if (++entries > maxPresetFolderEntries)
                     return false;
 
-                if (rules.skipHidden && name.startsWithChar ('.'))
+                if (name.startsWithChar ('.'))
                     return true;
 
                 const auto path = folder.path.getChildFile (name);
@@ -75,8 +73,8 @@ public:
                     enqueueIfNew (path, folder.depth + 1);
                 else if (kind == EntryKind::regularFile)
                     onFile (path, name, folder.depth);
-                else if (kind == EntryKind::symbolicLink && rules.followLinksInside && platform::isRealPathInside (path, root))
-                    visitLinkInside (path, name, folder.depth, onFile);
+                else if (kind == EntryKind::symbolicLink)
+                    visitLink (path, name, folder.depth, onFile);
 
                 return true;
             });
@@ -85,7 +83,7 @@ public:
 
 private:
     template <typename OnFile>
-    void visitLinkInside (const juce::File& path, const juce::String& name, int depth, OnFile& onFile)
+    void visitLink (const juce::File& path, const juce::String& name, int depth, OnFile& onFile)
     {
         const auto target = platform::getTargetKind (path);
 
@@ -93,6 +91,20 @@ private:
             linkedFolders.push_back ({ path, depth + 1 });
         else if (target == EntryKind::regularFile)
             onFile (path, name, depth);
+    }
+
+    void markAsVisited (juce::File folder)
+    {
+        for (;;)
+        {
+            isNew (folder);
+            const auto parent = folder.getParentDirectory();
+
+            if (parent == folder)
+                return;
+
+            folder = parent;
+        }
     }
 
     bool isNew (const juce::File& path)
@@ -108,7 +120,6 @@ private:
     }
 
     const juce::File root;
-    const WalkRules rules;
     std::deque<PendingFolder> realFolders, linkedFolders;
     std::set<platform::EntryIdentity> visited;
     int entries = 0;
@@ -119,23 +130,11 @@ juce::Array<juce::File> findPresetFiles (const juce::File& root)
 {
     juce::Array<juce::File> files;
 
-    BoundedWalk (root, { true, true }).run ([&] (const juce::File& path, const juce::String& name, int depth) {
-        if (depth > 0 && name.endsWith (".nol") && ! isOldTemporaryFileName (name))
+    BoundedWalk (root).run ([&] (const juce::File& path, const juce::String& name, int depth) {
+        if (depth > 0 && name.endsWith (".nol"))
             files.add (path);
     });
 
     return files;
-}
-
-int removeStaleTemporaryFiles (const juce::File& root, juce::Time staleBefore)
-{
-    int removed = 0;
-
-    BoundedWalk (root, { false, false }).run ([&] (const juce::File& path, const juce::String& name, int) {
-        if ((isTemporaryFileName (name) || isOldTemporaryFileName (name)) && platform::getEntryModificationTime (path) < staleBefore && platform::removeRegularFile (path))
-            ++removed;
-    });
-
-    return removed;
 }
 } // namespace nolSig::presets

@@ -335,9 +335,9 @@ PresetSaveResult PresetStore::createPresetParentDirectory (const juce::File& fil
     if (! parent.isDirectory() && ! parent.createDirectory().wasOk())
         return failure (PresetSaveResult::parentFolderNotCreated, "Failed to create preset parent directory.");
 
-    const auto& folderToTest = file.existsAsFile() ? file : parent;
-
-    if (! folderToTest.hasWriteAccess())
+    // The write makes a new file in the folder and renames it over the old one: both need the folder. A file
+    // the user made read-only stays as it is.
+    if (! parent.hasWriteAccess() || (file.existsAsFile() && ! file.hasWriteAccess()))
         return failure (PresetSaveResult::writeAccessDenied, "Write access denied for preset target.");
 
     return {};

@@ -34,24 +34,15 @@ juce::File temporaryFileFor (const juce::File& target)
     return target.getSiblingFile ("." + target.getFileName() + temporaryMarker + randomHex());
 }
 
-bool isTemporaryFileName (const juce::String& name)
+juce::String targetOfTemporaryFileName (const juce::String& name)
 {
-    const auto marker = name.lastIndexOf (temporaryMarker);
-    return name.startsWithChar ('.') && marker > 1 && isLowerHex (name.substring (marker + (int) std::strlen (temporaryMarker)));
-}
+    const auto markerLength = (int) std::strlen (temporaryMarker);
+    const auto markerStart = name.length() - markerLength - hexDigits;
 
-bool isOldTemporaryFileName (const juce::String& name)
-{
-    const auto extension = name.endsWith (".nol") ? juce::String (".nol") : name.endsWith (".txt") ? juce::String (".txt")
-                                                                                                   : juce::String();
-    const auto stemEnd = name.length() - extension.length() - hexDigits;
-    const auto marker = juce::String ("_temp");
+    if (! name.startsWithChar ('.') || markerStart < 2 || name.substring (markerStart, markerStart + markerLength) != temporaryMarker || ! isLowerHex (name.substring (markerStart + markerLength)))
+        return {};
 
-    if (extension.isEmpty() || stemEnd <= marker.length() || ! isLowerHex (name.substring (stemEnd, stemEnd + hexDigits)) || name.substring (stemEnd - marker.length(), stemEnd) != marker)
-        return false;
-
-    // ".txt" only for the manifest's own leftovers.
-    return extension == ".nol" || name.startsWith (".nolSig-shipped-presets-v1_temp");
+    return name.substring (1, markerStart);
 }
 
 TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std::function<void (juce::OutputStream&)>& write)
@@ -63,13 +54,16 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
     juce::MemoryOutputStream content;
     write (content);
 
+    // What the user set on the file they keep; a new file takes the usual mode.
+    const auto permissions = platform::getFilePermissions (target);
+
     juce::File temporary;
     auto created = platform::NewFileResult::notCreated;
 
     for (int attempt = 0; attempt < attemptsForAFreeName && created == platform::NewFileResult::notCreated; ++attempt)
     {
         temporary = temporaryFileFor (target);
-        created = platform::writeNewFile (temporary, content.getData(), content.getDataSize());
+        created = platform::writeNewFile (temporary, content.getData(), content.getDataSize(), permissions);
     }
 
     if (created == platform::NewFileResult::notCreated)
@@ -79,11 +73,14 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
         return TemporaryWriteResult::writeFailed;
 
     // Checked again just before the rename: the target may have changed while the data was written.
-    if (replaceable (target) && platform::renameReplacing (temporary, target))
-        return TemporaryWriteResult::ok;
+    if (! replaceable (target) || ! platform::renameReplacing (temporary, target))
+    {
+        platform::removeRegularFile (temporary);
+        return TemporaryWriteResult::replaceFailed;
+    }
 
-    platform::removeRegularFile (temporary);
-    return TemporaryWriteResult::replaceFailed;
+    // Done only once the folder's new entry is on the disk too, not just the file's bytes.
+    return platform::flushFolder (target.getParentDirectory()) ? TemporaryWriteResult::ok : TemporaryWriteResult::replaceFailed;
 }
 
 bool prepareParentFolder (const juce::File& target)

@@ -23,16 +23,14 @@ inline constexpr int temporaryNameExtraBytes = 1 + 5 + 8;
 
 juce::File temporaryFileFor (const juce::File& target);
 
-// A name temporaryFileFor gives.
-bool isTemporaryFileName (const juce::String& name);
-
-// A name juce::TemporaryFile gave earlier versions' saves: name + "_temp" + 8 hex digits + ".nol", possibly
-// hidden ("Song_temp1a2b3c4d.nol"), or the manifest's. Such a file is the leftover of a save that was cut off.
-bool isOldTemporaryFileName (const juce::String& name);
+// The target's name when name is one temporaryFileFor gives ("Song.nol" for ".Song.nol-tmp-1a2b3c4d"); else empty.
+juce::String targetOfTemporaryFileName (const juce::String& name);
 
 // Writes through a new temporary file next to the target and only then renames it over the target, so that a
 // failure never leaves a half-written file in its place. A target that exists but is not a regular file (a
-// folder, a link, a device) fails at once with replaceFailed and is left as it is.
+// folder, a link, a device) fails at once with replaceFailed and is left as it is. A replaced file's permission
+// bits carry over to the new one; the folder is flushed after the rename, so that a write reported done
+// survives a power cut.
 TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std::function<void (juce::OutputStream&)>& write);
 
 // The target's parent folder, created when missing, must be writable.

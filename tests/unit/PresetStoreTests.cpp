@@ -1,8 +1,11 @@
 #include "processor/params/ParameterIds.h"
 #include "processor/presets/PresetFolderWalk.h"
 #include "processor/presets/PresetStore.h"
+#include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
+#include "processor/presets/StaleTemporaryFiles.h"
 #include "processor/VornaAudioProcessor.h"
+#include "OrdinaryUser.h"
 #include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +13,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
-
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -402,20 +404,22 @@ juce::StringArray userTags (const juce::StringArray& tags)
 }
 } // namespace
 
-// Links in the preset tree: the listing stays inside the root, visits each real folder once and returns promptly.
-TEST_F (PresetStoreTest, LinksInThePresetTreeNeverLeadTheListingOutsideOrRoundInCircles)
+// Links in the preset tree: links to the root or a folder above it (the configuration folder, home, "/") lead
+// nowhere, each real folder is visited once, and the listing returns promptly.
+TEST_F (PresetStoreTest, LinksInThePresetTreeNeverWalkTheDiskOrRoundInCircles)
 {
     writePreset ("User/a.nol", "x");
     writePreset ("User/Sub/b.nol", "x");
     writePreset ("User/Fan/c.nol", "x");
-    const auto outside = appData.getChildFile ("outside.nol");
+    const auto outside = appData.getSiblingFile ("outside.nol");
     ASSERT_TRUE (outside.replaceWithText ("x"));
 
     link (juce::File ("/"), preset ("User/everything"));
     link (juce::File (juce::String (std::getenv ("HOME"))), preset ("User/home"));
-    link (appData, preset ("User/appdata"));
-    link (store->rootDir, preset ("User/Sub/root"));       // a cycle through the root
-    link (preset ("User/Sub"), preset ("User/Sub/again")); // a cycle onto itself
+    link (appData, preset ("User/appdata"));                                 // the configuration folder
+    link (store->rootDir, preset ("User/presets"));                          // the root itself
+    link (store->rootDir.getParentDirectory(), preset ("User/Sub/product")); // a cycle above the root
+    link (preset ("User/Sub"), preset ("User/Sub/again"));                   // a cycle onto itself
     link (preset ("User/Sub/b.nol"), preset ("User/b link.nol"));
     link (outside, preset ("User/outside.nol"));
     link (preset ("User/missing"), preset ("User/dangling.nol"));
@@ -431,10 +435,49 @@ TEST_F (PresetStoreTest, LinksInThePresetTreeNeverLeadTheListingOutsideOrRoundIn
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto tags = store->getAllPresetTags();
-    std::printf ("[ figure ] listing with links to /, home, cycles and fan-out: %.1f ms\n", juce::Time::getMillisecondCounterHiRes() - start);
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    std::printf ("[ figure ] listing with links to /, home, the configuration folder, the root, cycles and fan-out: %.1f ms\n", elapsed);
 
-    EXPECT_EQ (userTags (tags), juce::StringArray ({ "User/a", "User/b link", "User/Fan/c", "User/Sub/b" }));
-    EXPECT_EQ (tags.size(), (int) vornaTest::shippedFileNames().size() + 4) << tags.joinIntoString (", ");
+    EXPECT_EQ (userTags (tags), juce::StringArray ({ "User/a", "User/b link", "User/Fan/c", "User/outside", "User/Sub/b" }));
+    EXPECT_EQ (tags.size(), (int) vornaTest::shippedFileNames().size() + 5) << tags.joinIntoString (", ");
+}
+
+// Presets kept in a synced folder (User itself a link to it) and a shared one linked into it (User/Shared):
+// listed, saved into and loaded like any others.
+TEST_F (PresetStoreTest, UserFoldersKeptElsewhereThroughLinksListAndSave)
+{
+    const auto synced = appData.getSiblingFile ("Sync").getChildFile ("VORNA");
+    const auto shared = appData.getSiblingFile ("Band").getChildFile ("Shared presets");
+    ASSERT_TRUE (synced.getChildFile ("Live/Lead.nol").create().wasOk());
+    ASSERT_TRUE (synced.getChildFile ("Live/Lead.nol").replaceWithText (presetText (4.0)));
+    ASSERT_TRUE (shared.getChildFile ("Crunch.nol").create().wasOk());
+    ASSERT_TRUE (shared.getChildFile ("Crunch.nol").replaceWithText (presetText (6.0)));
+
+    ASSERT_TRUE (store->userDir.deleteRecursively());
+    link (synced, store->userDir);
+    link (shared, synced.getChildFile ("Shared"));
+
+    EXPECT_EQ (userTags (store->getAllPresetTags()), juce::StringArray ({ "User/Live/Lead", "User/Shared/Crunch" }));
+
+    set (nolSig::ParamIds::vornaDrive, 7.0f);
+    juce::String tag;
+
+    for (const auto* name : { "Mine", "Shared/Ours" })
+    {
+        const auto r = store->saveUserPreset (name, tag);
+        EXPECT_EQ (r.code, 0) << name << ": " << r.message;
+    }
+
+    EXPECT_TRUE (synced.getChildFile ("Mine.nol").existsAsFile());
+    EXPECT_TRUE (shared.getChildFile ("Ours.nol").existsAsFile());
+    EXPECT_EQ (userTags (store->getAllPresetTags()), juce::StringArray ({ "User/Live/Lead", "User/Mine", "User/Shared/Crunch", "User/Shared/Ours" }));
+
+    for (const auto& [listed, drive] : { std::pair<const char*, float> { "User/Shared/Crunch", 6.0f }, { "User/Live/Lead", 4.0f }, { "User/Shared/Ours", 7.0f } })
+    {
+        set (nolSig::ParamIds::vornaDrive, 1.0f);
+        ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag (listed))) << listed;
+        EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), drive) << listed;
+    }
 }
 
 TEST_F (PresetStoreTest, TheListingIsBoundedInDepth)
@@ -451,16 +494,92 @@ TEST_F (PresetStoreTest, TheListingIsBoundedInDepth)
     EXPECT_EQ (userTags (store->getAllPresetTags()).size(), nolSig::presets::maxPresetFolderDepth - 1);
 }
 
-// Temporary files of saves (ours, earlier versions', cut off or in progress) and hidden files are never presets.
-TEST_F (PresetStoreTest, HiddenAndTemporaryFilesAreNeverListed)
+// Hidden files (our temporary files among them) are never presets; a name that only looks like some other
+// program's temporary file is the user's preset like any other.
+TEST_F (PresetStoreTest, HiddenFilesAreNeverListedAndNamesThatLookTemporaryAre)
 {
     for (const auto* path : { "User/Song.nol", "User/.Song.nol-tmp-1a2b3c4d", "User/Song_temp1a2b3c4d.nol", "User/.hidden.nol",
                               "User/.Folder/x.nol", "Factory/Velvet Grind_temp0badf00d.nol", "Factory/.Heat_temp12345678.nol",
                               "User/Vocal_temp2.nol" })
         writePreset (path, "x");
 
-    EXPECT_EQ (userTags (store->getAllPresetTags()), juce::StringArray ({ "User/Song", "User/Vocal_temp2" }));
-    EXPECT_EQ (store->getAllPresetTags().size(), (int) vornaTest::shippedFileNames().size() + 2);
+    EXPECT_EQ (userTags (store->getAllPresetTags()), juce::StringArray ({ "User/Song", "User/Song_temp1a2b3c4d", "User/Vocal_temp2" }));
+    EXPECT_TRUE (store->getAllPresetTags().contains ("Factory/Velvet Grind_temp0badf00d"));
+}
+
+// Names a user may well choose: saved, listed, loaded, and still there when an instance made minutes later
+// tidies up after cut-off saves. So is a hidden note of the user's that happens to hold "-tmp-".
+TEST_F (PresetStoreTest, PresetsNamedLikeTemporaryFilesSurviveALaterInstance)
+{
+    const juce::StringArray names { "Take_temp20240101", "Mix_tempcafebabe", "Song_temp12345678" };
+    juce::String tag;
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        set (nolSig::ParamIds::vornaDrive, (float) i + 2.0f);
+        ASSERT_EQ (store->saveUserPreset (names[i], tag).code, 0) << names[i];
+    }
+
+    writePreset ("User/.notes-tmp-20240101", "my notes");
+    const auto leftover = nolSig::presets::temporaryFileFor (preset ("User/Take_temp20240101.nol"));
+    ASSERT_TRUE (leftover.replaceWithText ("cut off"));
+
+    const auto minutesAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
+
+    for (const auto& file : store->userDir.findChildFiles (juce::File::findFiles, false, "*"))
+        ASSERT_TRUE (file.setLastModificationTime (minutesAgo)) << file.getFullPathName();
+
+    nolSig::presets::staleTemporaryFilesRemoved = 0; // as in a freshly loaded module
+    SetUp();
+
+    EXPECT_FALSE (leftover.exists()) << "a save's own leftover is removed";
+    EXPECT_EQ (preset ("User/.notes-tmp-20240101").loadFileAsString(), "my notes");
+
+    const auto tags = store->getAllPresetTags();
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        ASSERT_TRUE (tags.contains ("User/" + names[i])) << names[i];
+        set (nolSig::ParamIds::vornaDrive, 1.0f);
+        ASSERT_TRUE (store->loadPresetFile (store->getFileForPresetTag ("User/" + names[i]))) << names[i];
+        EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), (float) i + 2.0f) << names[i];
+    }
+}
+
+// Saving over a preset the user may change, in a folder they may not: the folder refuses the new file, and the
+// answer is the write-access message, not a failed temporary file. As root every check passes, so the save runs
+// as an ordinary user.
+TEST_F (PresetStoreTest, SavingIntoAFolderThatCanNotBeWrittenReportsWriteAccess)
+{
+    const auto user = vornaTest::ordinaryUser();
+
+    if (! user.has_value())
+        GTEST_SKIP() << "skipped: running as root and there is no user \"nobody\" to run the save as";
+
+    const vornaTest::ScopedPassableHome passable;
+    writePreset ("User/Locked/Song.nol", presetText (3.0));
+    const auto song = preset ("User/Locked/Song.nol");
+    const auto locked = song.getParentDirectory();
+    const auto before = song.loadFileAsString();
+    ASSERT_EQ (::chown (song.getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
+    ASSERT_EQ (::chmod (song.getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0555), 0);
+
+    const auto status = vornaTest::runAsOrdinaryUser ([&] {
+        juce::String tag ("stale");
+        const auto r = store->saveUserPreset ("Locked/Song", tag);
+
+        if (r.code == 3 && r.message == "Write access denied for preset target." && tag.isEmpty())
+            return 0;
+
+        std::fprintf (stderr, "as uid %d: code %d, \"%s\"\n", (int) ::geteuid(), r.code, r.message.toRawUTF8());
+        return 1;
+    });
+
+    ::chmod (locked.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_EQ (status, 0) << "the save as an ordinary user did not report write access";
+    EXPECT_EQ (song.loadFileAsString(), before);
+    EXPECT_EQ (locked.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST_F (PresetStoreTest, TheLongestNameThatFitsSavesAndLoadsBackAndALongerOneIsRefused)

@@ -1,4 +1,6 @@
+#include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
+#include "processor/presets/StaleTemporaryFiles.h"
 #include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -409,12 +411,11 @@ TEST_F (ShippedPresetSync, FoldersWhereFactoryPresetsBelongFailFastAndStayUntouc
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, ".*").size(), 1); // the manifest
 }
 
-// A host killed while saving leaves temporary files; the next sync removes those older than a minute and keeps
-// the fresh ones (a save in another process may be writing them right now).
+// A host killed while saving leaves temporary files; the first sync of a process removes those older than a
+// minute from the folders saves and syncs write into, and keeps the fresh ones (a save in another process may
+// be writing them right now). Only names a save makes count: nothing a user named is touched.
 TEST_F (ShippedPresetSync, RemovesStaleTemporaryFilesOfOursOnly)
 {
-    expectClean (sync());
-
     const auto stale = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
     const auto outside = root.getSiblingFile ("Outside");
     ASSERT_TRUE (outside.createDirectory().wasOk());
@@ -429,13 +430,25 @@ TEST_F (ShippedPresetSync, RemovesStaleTemporaryFilesOfOursOnly)
             ASSERT_TRUE (f.setLastModificationTime (stale));
     };
 
-    const juce::StringArray removed { "User/.Song.nol-tmp-1a2b3c4d", "User/Sub/.Lead.nol-tmp-00000000", "Factory/.Heat.nol-tmp-deadbeef",
-                                      ".nolSig-shipped-presets-v1.txt-tmp-0f0f0f0f", "User/Song_temp1a2b3c4d.nol",
-                                      "Factory/Velvet Grind_temp0badf00d.nol", "Factory/.Heat_tempabcdef12.nol",
-                                      ".nolSig-shipped-presets-v1_temp12345678.txt" };
-    const juce::StringArray keptStale { "User/Vocal_temp2.nol", "User/Mix_tempABCDEF12.nol", "User/.Song.nol-tmp-123",
-                                        "User/notes_temp12345678.txt", "User/Song.nol", "User/.Song.nol-tmp-1a2b3c4dx" };
-    const juce::StringArray fresh { "User/.Fresh.nol-tmp-1a2b3c4d", "User/Fresh_temp1a2b3c4d.nol" };
+    const auto temporaryFor = [&] (const char* path) {
+        const auto file = temporaryFileFor (root.getChildFile (path));
+        return file.getRelativePathFrom (root);
+    };
+
+    const juce::StringArray removed { temporaryFor ("User/Song.nol"), temporaryFor ("Factory/Heat.nol"), temporaryFor (manifestFileName),
+                                      temporaryFor ("User/Take_temp20240101.nol"), "User/.Song.nol-tmp-00000000" };
+    const juce::StringArray keptStale {
+        // Names users give (or earlier versions' temporary-file guesses): presets and notes of theirs.
+        "User/Song_temp1a2b3c4d.nol", "User/Mix_tempcafebabe.nol", "Factory/Velvet Grind_temp0badf00d.nol",
+        "Factory/.Heat_tempabcdef12.nol", ".nolSig-shipped-presets-v1_temp12345678.txt", "User/.notes-tmp-20240101",
+        "User/.notes.txt-tmp-1a2b3c4d", ".nolSig-shipped-presets-v1.txt-tmp-0f0f0f0f",
+        // Not quite the form a save makes.
+        "User/.Song.nol-tmp-123", "User/.Song.nol-tmp-1a2b3c4dx", "User/.Song.nol-tmp-1A2B3C4D", "User/Song.nol-tmp-1a2b3c4d",
+        // Below the folders saves land in: never looked at, so a large library costs nothing.
+        "User/Sub/.Lead.nol-tmp-00000000",
+        "User/Song.nol"
+    };
+    const juce::StringArray fresh { "User/.Fresh.nol-tmp-1a2b3c4d", "..nolSig-shipped-presets-v1.txt-tmp-12345678" };
 
     for (const auto& path : removed)
         make (root.getChildFile (path), true);
@@ -450,7 +463,9 @@ TEST_F (ShippedPresetSync, RemovesStaleTemporaryFilesOfOursOnly)
     ASSERT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").createDirectory().wasOk());
     ASSERT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").setLastModificationTime (stale));
     make (outside.getChildFile (".Out.nol-tmp-1a2b3c4d"), true);
+    link (outside.getChildFile (".Out.nol-tmp-1a2b3c4d"), root.getChildFile ("User/.Link.nol-tmp-1a2b3c4d"));
 
+    staleTemporaryFilesRemoved = 0; // as in a freshly loaded module
     expectClean (sync());
 
     for (const auto& path : removed)
@@ -464,4 +479,10 @@ TEST_F (ShippedPresetSync, RemovesStaleTemporaryFilesOfOursOnly)
 
     EXPECT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").isDirectory());
     EXPECT_TRUE (outside.getChildFile (".Out.nol-tmp-1a2b3c4d").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("User/.Link.nol-tmp-1a2b3c4d").isSymbolicLink());
+
+    // Once per process: later instances don't look again.
+    make (root.getChildFile (removed[0]), true);
+    expectClean (sync());
+    EXPECT_TRUE (root.getChildFile (removed[0]).existsAsFile());
 }

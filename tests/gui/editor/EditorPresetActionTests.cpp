@@ -3,6 +3,7 @@
 #include "PresetEditorTestSupport.h"
 
 #include "processor/params/ParameterIds.h"
+#include "processor/presets/StaleTemporaryFiles.h"
 
 #include <unistd.h>
 
@@ -115,6 +116,40 @@ TEST_F (PresetActions, SavingANewNameSavesLoadsAndCleansTheSlot)
     restored.getSlotBank().getSlotPresetTags (a, b);
     EXPECT_EQ (a, "User/My Lead");
     EXPECT_FALSE (restored.getSlotBank().isSlotDirty (0));
+}
+
+// Names that look like some program's temporary files are the user's presets like any others: saved through the
+// dialog, listed, loaded, and still there after an instance made minutes later tidied up after cut-off saves.
+TEST_F (PresetActions, NamesThatLookTemporarySaveAndStayListed)
+{
+    const juce::StringArray names { "Take_temp20240101", "Mix_tempcafebabe", "Song_temp12345678" };
+
+    for (const auto& name : names)
+    {
+        EditorAccess::presetActions (*editor).showSavePresetDialog();
+        enterName (name);
+        ASSERT_TRUE (userFile (name).existsAsFile()) << name;
+        ASSERT_TRUE (waitForDialogs (0)) << name;
+    }
+
+    for (const auto& name : names)
+        ASSERT_TRUE (userFile (name).setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2)));
+
+    nolSig::presets::staleTemporaryFilesRemoved = 0; // as in a freshly loaded module
+    VornaAudioProcessor later;
+
+    EditorAccess::navigator (*editor).refreshPresetList();
+    const auto& list = EditorAccess::presetList (*editor);
+
+    for (const auto& name : names)
+    {
+        EXPECT_TRUE (userFile (name).existsAsFile()) << name;
+        EXPECT_TRUE (std::any_of (list.begin(), list.end(), [&] (const PresetListEntry& e) { return e.tag == "User/" + name; })) << name;
+
+        EditorAccess::navigator (*editor).loadPresetByTag ("User/" + name);
+        EXPECT_EQ (currentTag(), "User/" + name);
+        EXPECT_EQ (topDialog(), nullptr) << "no \"Preset not loaded\" for " << name;
+    }
 }
 
 TEST_F (PresetActions, OfferedNames)

@@ -2,6 +2,7 @@
 
 #include "SizeTable.h"
 #include "processor/platform/Platform.h"
+#include "processor/presets/SafeFileWrite.h"
 #include "processor/state/OutsideXml.h"
 #include "processor/state/Utf8Text.h"
 
@@ -53,6 +54,25 @@ bool isSafeToLoad (const juce::File& file)
 
     const auto xml = nolSig::text::parseOutsideXml (text);
     return xml != nullptr && ! hasElementAfterText (*xml);
+}
+
+// The framework's layout of a properties file: a value that parses as XML is kept as an element.
+std::unique_ptr<juce::XmlElement> propertiesXml (const juce::StringPairArray& values)
+{
+    auto document = std::make_unique<juce::XmlElement> ("PROPERTIES");
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* element = document->createNewChildElement ("VALUE");
+        element->setAttribute ("name", values.getAllKeys()[i]);
+
+        if (auto value = juce::parseXML (values.getAllValues()[i]))
+            element->addChildElement (value.release());
+        else
+            element->setAttribute ("val", values.getAllValues()[i]);
+    }
+
+    return document;
 }
 
 int parsePercent (const juce::String& value)
@@ -125,8 +145,12 @@ bool InterfaceSizeSettings::writePercent (int percent) const
             return false;
     }
 
-    juce::PropertiesFile properties (file, getOptions());
-    properties.setValue (percentKey, percent);
-    return properties.saveIfNeeded();
+    auto values = juce::PropertiesFile (file, getOptions()).getAllProperties();
+    values.set (percentKey, juce::String (percent));
+    const auto document = propertiesXml (values);
+
+    // Through the same safe write as every other file VORNA replaces (the framework's own save would drop the
+    // file's permissions and not flush its folder).
+    return file.getParentDirectory().createDirectory().wasOk() && nolSig::presets::writeViaTemporaryFile (file, [&] (juce::OutputStream& out) { document->writeTo (out, {}); }) == nolSig::presets::TemporaryWriteResult::ok;
 }
 } // namespace nolRescale
