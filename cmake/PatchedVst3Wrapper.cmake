@@ -2,7 +2,9 @@
 # - the state reader, which trusts the size field of the private trailer it appends to the state, so a
 #   damaged project can make it read before the buffer and hand the processor a wrong length;
 # - the Linux run-loop bookkeeping, which forgets every view's entry of a shared host run loop when one
-#   view closes, so the editors still open stop receiving events.
+#   view closes, so the editors still open stop receiving events;
+# - the audio path, which copies a host block into scratch buffers sized for the block size the host
+#   announced, also when the host sends more: such a block now runs in pieces over the host's buffers.
 # The rest of JUCE stays as it is.
 #
 # Call after juce_add_plugin: the copy replaces the wrapper source that juce_audio_plugin_client_VST3
@@ -15,7 +17,8 @@ function (vorna_use_patched_vst3_wrapper)
     set (patched "${CMAKE_BINARY_DIR}/juce-patched/${client_name}")
     set (patch_files
         "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-state-trailer.patch"
-        "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-shared-run-loop.patch")
+        "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-shared-run-loop.patch"
+        "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-overlong-blocks.patch")
 
     find_program (VORNA_PATCH_PROGRAM patch REQUIRED)
 
@@ -37,7 +40,12 @@ function (vorna_use_patched_vst3_wrapper)
 
     configure_file ("${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp" "${patched}/VST3/juce_VST3_Wrapper.cpp" COPYONLY)
     configure_file ("${original}/${client_name}_VST3.cpp" "${patched}/${client_name}_VST3.cpp" COPYONLY)
-    file (COPY "${original}/utility" DESTINATION "${patched}")
+    # A link, not a copy: the module header includes the original utility headers too, and clang's #pragma once
+    # takes two files with the same contents for two headers.
+    if (NOT IS_SYMLINK "${patched}/utility")
+        file (REMOVE_RECURSE "${patched}/utility")
+    endif()
+    file (CREATE_LINK "${original}/utility" "${patched}/utility" SYMBOLIC)
     file (REMOVE_RECURSE "${work}")
     set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_files} "${original}/VST3/juce_VST3_Wrapper.cpp")
 

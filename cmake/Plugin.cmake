@@ -21,6 +21,12 @@ juce_add_plugin (VORNA
 include ("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
 vorna_use_patched_vst3_wrapper()
 
+# In the sanitizer build the module takes the sanitizer runtime from the test host that loads it, so its
+# references to that runtime stay open (the framework links plug-in modules with --no-undefined).
+if (VORNA_FUZZ)
+    target_link_options (VORNA_VST3 PRIVATE -Wl,-z,undefs)
+endif()
+
 target_include_directories (VORNA PUBLIC "${PROJECT_SOURCE_DIR}")
 
 # The framework's settings, also used by the first-open floor plug-in (tools/floorplugin/).

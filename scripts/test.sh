@@ -21,14 +21,15 @@ if [ "${VORNA_SKIP_TSAN:-0}" != "1" ]; then
         setarch "$(uname -m)" -R build-tsan/tests/vorna_editor_stress
 fi
 
-# The unit, widget and editor tests and both stress tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for a bounded, seeded run; one clang build serves both
-# (build-fuzz; VORNA_SKIP_FUZZ=1 skips it).
+# The unit, widget and editor tests, both stress tests and the hosted VST3's blocks longer than announced
+# (a sanitized module in a sanitized host) again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# every fuzz target for a bounded, seeded run; one clang build serves both (build-fuzz; VORNA_SKIP_FUZZ=1
+# skips it).
 if [ "${VORNA_SKIP_FUZZ:-0}" != "1" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON
     cmake --build build-fuzz -j"$(nproc)" --target vorna_tests vorna_gui_tests vorna_state_stress vorna_editor_stress \
-        vorna_fuzz_targets vorna_fuzz_seeds
+        vorna_host_tests vorna_fuzz_targets vorna_fuzz_seeds
     (cd build-fuzz && xvfb-run -a -s "-screen 0 1920x1200x24" \
-        ctest --output-on-failure -R "^(unit|gui|state-stress|editor-stress)$")
+        ctest --output-on-failure -R "^(unit|gui|state-stress|editor-stress|host-blocks)$")
     FUZZ_SECONDS="${FUZZ_SECONDS:-20}" scripts/fuzz.sh --parallel
 fi
