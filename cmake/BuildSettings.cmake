@@ -6,10 +6,14 @@ if (NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set (CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 
+# Paths inside the checkout are hashed relative to it (and the build folder's own path is left out), so a fresh
+# clone elsewhere, or a second build folder, reuses what an earlier build compiled.
 find_program (CCACHE_PROGRAM ccache)
 if (CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-    set (CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-    set (CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set (VORNA_CCACHE_LAUNCHER "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+                               "${CCACHE_PROGRAM}")
+    set (CMAKE_C_COMPILER_LAUNCHER ${VORNA_CCACHE_LAUNCHER})
+    set (CMAKE_CXX_COMPILER_LAUNCHER ${VORNA_CCACHE_LAUNCHER})
 endif()
 
 option (VORNA_BUILD_TESTS "Build the tests, the test host and the benchmarks" ON)
