@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <iostream>
 #include <thread>
 
 namespace
@@ -194,6 +195,8 @@ TEST (StateSwapPlayback, SwitchesPastesLoadsAndRestoresNeverPassABlockUntreated)
     for (const auto& c : cases)
     {
         const auto watch = playback.playWhile (0.6, c.swap);
+        std::cout << c.what << ": " << watch.untreatedBlocks << " untreated of " << watch.blocks << " blocks, largest step "
+                  << watch.largestStep << " (steady: " << playback.steadyA << " A, " << playback.steadyB << " B)\n";
         EXPECT_GT (watch.blocks, 50) << c.what;
         EXPECT_EQ (watch.untreatedBlocks, 0) << c.what << ": " << watch.untreatedBlocks << " of " << watch.blocks;
         EXPECT_LE (watch.largestStep, playback.steadyLimit())
