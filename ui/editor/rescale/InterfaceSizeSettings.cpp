@@ -56,25 +56,6 @@ bool isSafeToLoad (const juce::File& file)
     return xml != nullptr && ! hasElementAfterText (*xml);
 }
 
-// The framework's layout of a properties file: a value that parses as XML is kept as an element.
-std::unique_ptr<juce::XmlElement> propertiesXml (const juce::StringPairArray& values)
-{
-    auto document = std::make_unique<juce::XmlElement> ("PROPERTIES");
-
-    for (int i = 0; i < values.size(); ++i)
-    {
-        auto* element = document->createNewChildElement ("VALUE");
-        element->setAttribute ("name", values.getAllKeys()[i]);
-
-        if (auto value = juce::parseXML (values.getAllValues()[i]))
-            element->addChildElement (value.release());
-        else
-            element->setAttribute ("val", values.getAllValues()[i]);
-    }
-
-    return document;
-}
-
 int parsePercent (const juce::String& value)
 {
     const auto text = value.trim();
@@ -145,9 +126,11 @@ bool InterfaceSizeSettings::writePercent (int percent) const
             return false;
     }
 
-    auto values = juce::PropertiesFile (file, getOptions()).getAllProperties();
-    values.set (percentKey, juce::String (percent));
-    const auto document = propertiesXml (values);
+    // A plain property set: a changed PropertiesFile would save itself the framework's way when it goes.
+    juce::PropertySet values;
+    values.addAllPropertiesFrom (juce::PropertiesFile (file, getOptions()));
+    values.setValue (percentKey, percent);
+    const auto document = values.createXml ("PROPERTIES");
 
     // Through the same safe write as every other file VORNA replaces (the framework's own save would drop the
     // file's permissions and not flush its folder).
