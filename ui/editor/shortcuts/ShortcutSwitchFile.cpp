@@ -67,7 +67,8 @@ bool writeShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFil
     if (state != nullptr)
         state->store (stateFor (enabled));
 
-    if (switchFile.getFullPathName().isEmpty() || ! switchFile.getParentDirectory().createDirectory().wasOk())
+    // A switch file the user made read-only keeps its value; links and the like are never replaced.
+    if (switchFile.getFullPathName().isEmpty() || ! nolSig::presets::isReplaceableByUser (switchFile) || ! switchFile.getParentDirectory().createDirectory().wasOk())
         return false;
 
     const char bytes[] = { enabled ? '1' : '0', '\n' };
