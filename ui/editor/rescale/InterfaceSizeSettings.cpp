@@ -3,6 +3,7 @@
 #include "SizeTable.h"
 #include "processor/platform/Platform.h"
 #include "processor/presets/SafeFileWrite.h"
+#include "processor/presets/SettingsFileNames.h"
 #include "processor/state/OutsideXml.h"
 #include "processor/state/Utf8Text.h"
 
@@ -77,8 +78,8 @@ juce::PropertiesFile::Options InterfaceSizeSettings::getOptions() const
 {
     juce::PropertiesFile::Options options;
     options.applicationName = name;
-    options.filenameSuffix = "settings";
-    options.folderName = "nolSig";
+    options.filenameSuffix = nolSig::presets::interfaceSizeSettingsSuffix;
+    options.folderName = nolSig::presets::makerFolderName;
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = false;

@@ -2,6 +2,7 @@
 
 #include "processor/platform/Platform.h"
 #include "processor/presets/SafeFileWrite.h"
+#include "processor/presets/SettingsFileNames.h"
 
 namespace nolUiShortcuts
 {
@@ -24,7 +25,7 @@ juce::File getShortcutsSettingsFile (const juce::String& productName)
     if (! appData.has_value())
         return {};
 
-    return appData->getChildFile ("nolSig").getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
+    return appData->getChildFile (nolSig::presets::makerFolderName).getChildFile (nolSig::presets::shortcutSwitchFileName (productName));
 }
 
 std::optional<bool> parseShortcutsSwitch (const void* data, size_t size)
