@@ -1,6 +1,7 @@
 #include "processor/VornaAudioProcessor.h"
 
 #include "processor/params/ParameterLayout.h"
+#include "processor/presets/SettingsFileNames.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ VornaAudioProcessor::VornaAudioProcessor()
             parameterState.addParameterListener (id, this);
 
     presetStore = std::make_unique<nolSig::presets::PresetStore> (
-        parameterState, "nolSig", "VORNA", &slotBank, [this] (const juce::String& tag) { onPresetLoaded (tag); });
+        parameterState, nolSig::presets::makerFolderName, "VORNA", &slotBank, [this] (const juce::String& tag) { onPresetLoaded (tag); });
     presetStore->loadDefaultPreset();
 
     lastDecayTime.store (meterClock());

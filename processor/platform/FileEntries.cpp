@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -52,6 +53,92 @@ EntryKind statKind (const juce::File& path, bool followLinks)
         return errno == ENOENT || errno == ENOTDIR ? EntryKind::missing : EntryKind::other;
 
     return kindOf (info.st_mode);
+}
+
+constexpr const char* accessControlListAttribute = "system.posix_acl_access";
+
+// The path's own list (never a link's target); empty when it has none or the file system keeps none.
+juce::MemoryBlock readAccessControlList (const char* path)
+{
+    // The list may change between asking for its size and reading it.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto size = ::lgetxattr (path, accessControlListAttribute, nullptr, 0);
+
+        if (size <= 0)
+            return {};
+
+        juce::MemoryBlock list ((size_t) size);
+        const auto read = ::lgetxattr (path, accessControlListAttribute, list.getData(), list.getSize());
+
+        if (read >= 0)
+        {
+            list.setSize ((size_t) read);
+            return list;
+        }
+
+        if (errno != ERANGE)
+            return {};
+    }
+
+    return {};
+}
+
+// The stored list is a 4-byte version followed by 8-byte entries (16-bit tag, 16-bit rights, 32-bit id), all
+// little-endian; this takes every right from the owning group's entry.
+juce::MemoryBlock withoutOwningGroupRights (juce::MemoryBlock list)
+{
+    constexpr size_t headerBytes = 4;
+    constexpr size_t entryBytes = 8;
+    constexpr unsigned owningGroupTag = 0x04;
+    auto* bytes = static_cast<unsigned char*> (list.getData());
+
+    for (size_t at = headerBytes; at + entryBytes <= list.getSize(); at += entryBytes)
+    {
+        if ((bytes[at] | (bytes[at + 1] << 8)) == owningGroupTag)
+        {
+            bytes[at + 2] = 0;
+            bytes[at + 3] = 0;
+        }
+    }
+
+    return list;
+}
+
+// The group first: one this process may not set is left with no rights, rather than the rights going to the
+// group the new file happens to have. Then the bits, then the list: setting a list sets the mode's group bits
+// to its mask, and removing one leaves the mode as it is.
+bool takeOverAccess (int fd, const FileAccess& access)
+{
+    struct stat info
+    {
+    };
+
+    if (::fstat (fd, &info) != 0)
+        return false;
+
+    const bool groupKept = info.st_gid == (gid_t) access.group || ::fchown (fd, (uid_t) -1, (gid_t) access.group) == 0;
+    const auto permissions = groupKept ? access.permissions : (access.permissions & ~070u);
+
+    // Set explicitly: the mode given to open is narrowed by the umask.
+    if (::fchmod (fd, (mode_t) permissions) != 0)
+        return false;
+
+    if (access.accessControlList.isEmpty())
+    {
+        // A list inherited from the folder's default list would give rights the replaced file did not. File
+        // systems without lists have nothing to remove.
+        ::fremovexattr (fd, accessControlListAttribute);
+        return true;
+    }
+
+    const auto list = groupKept ? access.accessControlList : withoutOwningGroupRights (access.accessControlList);
+
+    if (::fsetxattr (fd, accessControlListAttribute, list.getData(), list.getSize(), 0) == 0)
+        return true;
+
+    // Without its list the group bits (the list's mask) would open the file to the owning group.
+    return ::fchmod (fd, (mode_t) (permissions & ~070u)) == 0;
 }
 #endif
 } // namespace
@@ -155,27 +242,29 @@ juce::Time getEntryModificationTime (const juce::File& path)
     return juce::Time ((juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000);
 }
 
-std::optional<std::uint32_t> getFilePermissions (const juce::File& path)
+std::optional<FileAccess> getFileAccess (const juce::File& path)
 {
     struct stat info
     {
     };
 
-    if (path.getFullPathName().isEmpty() || ::lstat (path.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    const auto* name = path.getFullPathName().toRawUTF8();
+
+    if (path.getFullPathName().isEmpty() || ::lstat (name, &info) != 0 || ! S_ISREG (info.st_mode))
         return std::nullopt;
 
-    return (std::uint32_t) (info.st_mode & 0777);
+    return FileAccess { (std::uint32_t) (info.st_mode & 0777), (std::uint32_t) info.st_gid, readAccessControlList (name) };
 }
 
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<std::uint32_t> permissions)
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const std::optional<FileAccess>& access)
 {
     const auto path = file.getFullPathName();
 
     if (path.isEmpty())
         return NewFileResult::notCreated;
 
-    // Private until its bits are set: the copy of a private file is never readable by others meanwhile.
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions.has_value() ? 0600 : 0644);
+    // Private until its access is set: the copy of a private file is never readable by others meanwhile.
+    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, access.has_value() ? 0600 : 0644);
 
     if (fd < 0)
         return NewFileResult::notCreated;
@@ -195,8 +284,7 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
         written += ok ? (size_t) n : 0;
     }
 
-    // Set explicitly: the mode given to open is narrowed by the umask.
-    ok = ok && (! permissions.has_value() || ::fchmod (fd, (mode_t) *permissions) == 0);
+    ok = ok && (! access.has_value() || takeOverAccess (fd, *access));
     ok = ok && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
 
@@ -216,8 +304,10 @@ bool flushFolder (const juce::File& folder)
 {
     const int fd = folder.getFullPathName().isEmpty() ? -1 : ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
+    // Flushing needs the folder open, and a folder the user may write into but not read (0300) can't be: the
+    // rename is done, and there is nothing more to do about it.
     if (fd < 0)
-        return false;
+        return true;
 
     // EINVAL: a file system that can't flush folders (nothing to wait for there).
     const bool flushed = ::fsync (fd) == 0 || errno == EINVAL;
@@ -267,9 +357,9 @@ bool forEachFolderEntry (const juce::File& folder, const std::function<bool (con
 
 juce::Time getEntryModificationTime (const juce::File& path) { return path.getLastModificationTime(); }
 
-std::optional<std::uint32_t> getFilePermissions (const juce::File&) { return std::nullopt; }
+std::optional<FileAccess> getFileAccess (const juce::File&) { return std::nullopt; }
 
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<std::uint32_t>)
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const std::optional<FileAccess>&)
 {
     if (file.getFullPathName().isEmpty() || file.exists())
         return NewFileResult::notCreated;

@@ -60,18 +60,29 @@ enum class NewFileResult
     notWritten  // created but not completely written; removed again
 };
 
-// The permission bits (rwx for owner, group and others) of a regular file; nothing for anything else.
-std::optional<std::uint32_t> getFilePermissions (const juce::File& path);
+// Who may use a regular file: what a copy that replaces it takes over.
+struct FileAccess
+{
+    std::uint32_t permissions = 0; // rwx for owner, group and others
+    std::uint32_t group = 0;
+    juce::MemoryBlock accessControlList; // the "system.posix_acl_access" attribute as stored; empty: none
+};
+
+// The access of a regular file (the path itself, never what a link points to); nothing for anything else.
+std::optional<FileAccess> getFileAccess (const juce::File& path);
 
 // Creates a new file (never an existing one, never through a symbolic link) holding exactly the given bytes,
-// flushed to the disk. With permissions, the file gets exactly those bits; otherwise the usual mode.
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, std::optional<std::uint32_t> permissions = {});
+// flushed to the disk. With access, the file takes it over: the group where this process may set it (where not,
+// the group loses its rights rather than another group gaining them), then the permission bits and the
+// access-control list (none when the original had none). Otherwise the usual mode.
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const std::optional<FileAccess>& access = {});
 
 // Renames from over to in one step, without retrying; a link at to is replaced, not followed.
 bool renameReplacing (const juce::File& from, const juce::File& to);
 
-// Flushes the folder's entries to the disk, so that a rename into it survives a power cut. True as well where
-// the file system has nothing to flush for folders.
+// Flushes the folder's entries to the disk, so that a rename into it survives a power cut. False only when the
+// flush itself fails; true as well where the file system has nothing to flush for folders, and where the folder
+// can't be opened for it (one the user may write into but not read): nothing more can be done there.
 bool flushFolder (const juce::File& folder);
 
 // Removes a regular file; anything else (a folder, a link, a device) is left alone and gives false.

@@ -7,6 +7,7 @@
 #include "processor/presets/PresetXml.h"
 #include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
+#include "processor/presets/StaleTemporaryFiles.h"
 #include "processor/state/StateSwapGuard.h"
 #include "processor/platform/Platform.h"
 
@@ -24,19 +25,16 @@ constexpr const char* defaultPresetFileName = "Default.nol";
 const char* const nonPresetProperties[] = { "isStateA", "presetName" };
 
 // Unset when the platform has no usable application-data folder.
-juce::File presetRootFor (const juce::File& applicationDataFolder, const juce::String& maker, const juce::String& product)
+juce::File makerFolderFor (const juce::File& applicationDataFolder, const juce::String& maker)
 {
     const auto base = applicationDataFolder == juce::File() ? nolSig::platform::getUserApplicationDataDirectory()
                                                             : std::optional<juce::File> (applicationDataFolder);
 
-    if (! base.has_value())
-        return {};
-
-    return base->getChildFile (maker).getChildFile (product).getChildFile ("Presets");
+    return base.has_value() ? base->getChildFile (maker) : juce::File();
 }
 
 // An unset root's children would lie at the top of the file system.
-juce::File childOf (const juce::File& root, const char* name)
+juce::File childOf (const juce::File& root, const juce::String& name)
 {
     return root == juce::File() ? juce::File() : root.getChildFile (name);
 }
@@ -92,7 +90,7 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
     : parameterState (state)
     , gate (liveStateGate)
     , onPresetLoaded (std::move (presetLoadedCallback))
-    , rootDir (presetRootFor (applicationDataFolder, makerFolderName, productFolderName))
+    , rootDir (childOf (childOf (makerFolderFor (applicationDataFolder, makerFolderName), productFolderName), "Presets"))
     , factoryDir (childOf (rootDir, factoryFolderName))
     , userDir (childOf (rootDir, userFolderName))
 {
@@ -106,6 +104,9 @@ PresetStore::PresetStore (juce::AudioProcessorValueTreeState& state,
     rootDir.createDirectory();
     factoryDir.createDirectory();
     userDir.createDirectory();
+
+    // The maker folder also holds the editor's settings files.
+    removeStaleTemporaryFilesOnce (rootDir, makerFolderFor (applicationDataFolder, makerFolderName), productFolderName);
 
     int notYetInstalled = 0;
 

@@ -54,8 +54,8 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
     juce::MemoryOutputStream content;
     write (content);
 
-    // What the user set on the file they keep; a new file takes the usual mode.
-    const auto permissions = platform::getFilePermissions (target);
+    // Who may use the file stays as the user set it; a new file takes the usual mode.
+    const auto access = platform::getFileAccess (target);
 
     juce::File temporary;
     auto created = platform::NewFileResult::notCreated;
@@ -63,7 +63,7 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
     for (int attempt = 0; attempt < attemptsForAFreeName && created == platform::NewFileResult::notCreated; ++attempt)
     {
         temporary = temporaryFileFor (target);
-        created = platform::writeNewFile (temporary, content.getData(), content.getDataSize(), permissions);
+        created = platform::writeNewFile (temporary, content.getData(), content.getDataSize(), access);
     }
 
     if (created == platform::NewFileResult::notCreated)
@@ -81,6 +81,12 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
 
     // Done only once the folder's new entry is on the disk too, not just the file's bytes.
     return platform::flushFolder (target.getParentDirectory()) ? TemporaryWriteResult::ok : TemporaryWriteResult::replaceFailed;
+}
+
+bool isReplaceableByUser (const juce::File& target)
+{
+    const auto kind = platform::getEntryKind (target);
+    return kind == platform::EntryKind::missing || (kind == platform::EntryKind::regularFile && target.hasWriteAccess());
 }
 
 bool prepareParentFolder (const juce::File& target)

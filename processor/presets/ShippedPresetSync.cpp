@@ -1,7 +1,6 @@
 #include "processor/presets/ShippedPresetSync.h"
 
 #include "processor/presets/SafeFileWrite.h"
-#include "processor/presets/StaleTemporaryFiles.h"
 #include "processor/platform/FileEntries.h"
 #include "processor/platform/Platform.h"
 #include "processor/state/Utf8Text.h"
@@ -19,9 +18,6 @@ namespace
 {
 // Far above any real manifest; a bigger one is not ours and counts as unreadable.
 constexpr size_t maxManifestBytes = 1 << 20;
-
-// A temporary file this old is no save in progress, in this process or another: it was cut off.
-constexpr int staleTemporaryFileSeconds = 60;
 
 struct EmbeddedBytes
 {
@@ -63,29 +59,6 @@ juce::StringArray readManifest (const juce::File& manifest)
         lines.addLines (text);
 
     return lines;
-}
-
-// The folders saves and this sync write into: the root (the manifest), the real folders the shipped presets go
-// to and a real User folder (saves by bare name). Looking no further keeps an instance's cost independent of the
-// size of the user's library; a leftover deeper down is hidden and harmless.
-juce::Array<juce::File> foldersWrittenInto (const juce::File& root, const std::vector<ShippedPreset>& list)
-{
-    juce::Array<juce::File> folders { root };
-
-    for (const auto& entry : list)
-    {
-        const auto target = findSafeFactoryTarget (root, normalisePresetPath (entry.relativePath), false);
-
-        if (target != juce::File())
-            folders.addIfNotAlreadyThere (target.getParentDirectory());
-    }
-
-    const auto user = root.getChildFile (userFolderName);
-
-    if (platform::getEntryKind (user) == platform::EntryKind::directory)
-        folders.add (user);
-
-    return folders;
 }
 
 // Publishes the counts gathered so far on every way out of the sync, exceptions included.
@@ -212,11 +185,6 @@ ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::v
         result.writeFailures = 1;
         return result;
     }
-
-    int notYetRemoved = 0;
-
-    if (staleTemporaryFilesRemoved.compare_exchange_strong (notYetRemoved, 1))
-        removeStaleTemporaryFiles (foldersWrittenInto (root, list), juce::Time::getCurrentTime() - juce::RelativeTime::seconds (staleTemporaryFileSeconds));
 
     const auto manifest = root.getChildFile (manifestFileName);
     const auto previous = manifest.existsAsFile() ? readManifest (manifest) : juce::StringArray();

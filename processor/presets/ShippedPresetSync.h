@@ -50,7 +50,6 @@ juce::File findSafeFactoryTarget (const juce::File& root, const juce::String& no
 bool fileMatchesData (const juce::File& file, const void* bytes, size_t count);
 bool writeDataToFile (const juce::File& file, const void* bytes, size_t count);
 
-// Also sets factoryPresetsUpdateFailed. The first sync in the process first removes stale temporary files of
-// cut-off saves from the folders saves and syncs write into (the root, the Factory folders, User).
+// Also sets factoryPresetsUpdateFailed.
 ShippedPresetSyncResult syncShippedPresets (const juce::File& root, const std::vector<ShippedPreset>& list);
 } // namespace nolSig::presets

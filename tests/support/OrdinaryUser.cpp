@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <grp.h>
@@ -23,7 +24,40 @@ std::optional<OrdinaryUser> ordinaryUser()
     return std::nullopt;
 }
 
-int runAsOrdinaryUser (const std::function<int()>& body)
+namespace
+{
+std::vector<gid_t> currentGroups()
+{
+    std::vector<gid_t> groups ((size_t) std::max (0, ::getgroups (0, nullptr)));
+
+    if (! groups.empty())
+        groups.resize ((size_t) std::max (0, ::getgroups ((int) groups.size(), groups.data())));
+
+    return groups;
+}
+} // namespace
+
+std::optional<gid_t> groupBesidesOrdinaryUsers()
+{
+    if (::geteuid() == 0)
+    {
+        const auto* audio = ::getgrnam ("audio");
+        const auto user = ordinaryUser();
+
+        if (audio != nullptr && user.has_value() && audio->gr_gid != user->gid && audio->gr_gid != 0)
+            return audio->gr_gid;
+
+        return std::nullopt;
+    }
+
+    for (const auto group : currentGroups())
+        if (group != ::getegid())
+            return group;
+
+    return std::nullopt;
+}
+
+int runAsOrdinaryUser (const std::function<int()>& body, const std::vector<gid_t>& supplementaryGroups)
 {
     const auto user = ordinaryUser();
 
@@ -31,7 +65,15 @@ int runAsOrdinaryUser (const std::function<int()>& body)
         return -1;
 
     if (::geteuid() != 0)
+    {
+        const auto mine = currentGroups();
+
+        for (const auto group : supplementaryGroups)
+            if (std::find (mine.begin(), mine.end(), group) == mine.end())
+                return -1;
+
         return body();
+    }
 
     std::fflush (nullptr);
     const auto child = ::fork();
@@ -42,7 +84,7 @@ int runAsOrdinaryUser (const std::function<int()>& body)
     if (child == 0)
     {
         // Groups first: once the user id is dropped, they can't be changed any more.
-        if (::setgroups (0, nullptr) != 0 || ::setgid (user->gid) != 0 || ::setuid (user->uid) != 0 || ::geteuid() == 0)
+        if (::setgroups (supplementaryGroups.size(), supplementaryGroups.data()) != 0 || ::setgid (user->gid) != 0 || ::setuid (user->uid) != 0 || ::geteuid() == 0)
             ::_exit (255);
 
         const auto result = body();

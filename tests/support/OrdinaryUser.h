@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 #include <sys/types.h>
 
 // For tests of permission checks: as root (CI) every check passes, so the part under test runs as an ordinary
@@ -22,7 +23,13 @@ std::optional<OrdinaryUser> ordinaryUser();
 
 // Runs body as ordinaryUser and gives what it returns: as root in a child process that drops to that user first
 // (the child ends with body's result as its exit status; -1 when it could not drop or did not exit), else here.
-int runAsOrdinaryUser (const std::function<int()>& body);
+// As root the user is a member of the given groups besides its own and of no other; when this program runs as
+// that user already, it keeps its groups, and the result is -1 unless they include the given ones.
+int runAsOrdinaryUser (const std::function<int()>& body, const std::vector<gid_t>& supplementaryGroups = {});
+
+// A group to give ordinaryUser besides its own (for files shared through a group): "audio" when running as
+// root, else one the current user belongs to. Nothing when there is none.
+std::optional<gid_t> groupBesidesOrdinaryUsers();
 
 // Lets other users pass through the test HOME (not list or change it) while this lives: the folders a test
 // makes below it are theirs to reach.

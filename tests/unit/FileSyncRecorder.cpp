@@ -1,6 +1,7 @@
 #include "FileSyncRecorder.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,7 +16,13 @@ std::atomic<FileSyncRecorder*> activeRecorder { nullptr };
 extern "C" int fsync (int fd)
 {
     if (auto* recorder = activeRecorder.load())
-        recorder->record (fd);
+    {
+        if (const auto error = recorder->record (fd); error != 0)
+        {
+            errno = error;
+            return -1;
+        }
+    }
 
     return (int) ::syscall (SYS_fsync, fd);
 }
@@ -37,7 +44,12 @@ std::vector<FileSyncRecorder::Sync> FileSyncRecorder::getSyncs() const
     return syncs;
 }
 
-void FileSyncRecorder::record (int fd)
+void FileSyncRecorder::failFolderSyncsWith (int error)
+{
+    folderSyncError.store (error);
+}
+
+int FileSyncRecorder::record (int fd)
 {
     char path[PATH_MAX] {};
     const auto length = ::readlink (("/proc/self/fd/" + std::to_string (fd)).c_str(), path, sizeof (path) - 1);
@@ -52,4 +64,5 @@ void FileSyncRecorder::record (int fd)
 
     const std::lock_guard<std::mutex> guard (lock);
     syncs.push_back (sync);
+    return sync.isFolder ? folderSyncError.load() : 0;
 }

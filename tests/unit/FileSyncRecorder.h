@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -23,12 +24,18 @@ public:
 
     std::vector<Sync> getSyncs() const;
 
-    void record (int fd);
+    // From now on a flush of a folder is recorded and then fails with this error (EIO: the disk gave up), without
+    // reaching the system; 0 passes them on again.
+    void failFolderSyncsWith (int error);
+
+    // Records the flush; the error it is to fail with, or 0.
+    int record (int fd);
 
 private:
     std::function<void (const Sync&)> onSync;
     mutable std::mutex lock;
     std::vector<Sync> syncs;
+    std::atomic<int> folderSyncError { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (FileSyncRecorder)
 };

@@ -145,8 +145,7 @@ TEST_F (InterfaceSizeSettingsTest, ThingsThatAreNoFileNeitherBlockNorBreak)
     // A FIFO: opening it for reading must not wait for a writer.
     ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_EQ (settings.readPercent(), 100);
-    EXPECT_TRUE (settings.writePercent (150));
-    EXPECT_EQ (settings.readPercent(), 150);
+    EXPECT_FALSE (settings.writePercent (150));
 
     // A folder in its place is left alone.
     ASSERT_TRUE (file.deleteFile());
@@ -154,6 +153,49 @@ TEST_F (InterfaceSizeSettingsTest, ThingsThatAreNoFileNeitherBlockNorBreak)
     EXPECT_EQ (settings.readPercent(), 100);
     EXPECT_FALSE (settings.writePercent (150));
     EXPECT_TRUE (file.isDirectory());
+}
+
+// What a user put in the file's place is theirs: a size change leaves a link (whatever it leads to) and a FIFO
+// as they are and saves nothing, also when they read as no settings at all.
+TEST_F (InterfaceSizeSettingsTest, ASizeChangeLeavesALinkOrAFifoInTheFilesPlaceAsItIs)
+{
+    const auto folder = file.getParentDirectory();
+    const auto elsewhere = vornaTest::getTestHome().getChildFile ("elsewhere");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (elsewhere.createDirectory());
+
+    const std::pair<const char*, std::string> linkedFiles[] = {
+        { "an empty file", "" },
+        { "a file that is no settings", "not settings at all" },
+        { "a file over 64 KiB", valueFile ("75").toStdString() + std::string (70000, ' ') },
+        { "settings", valueFile ("75").toStdString() },
+    };
+
+    for (const auto& [what, bytes] : linkedFiles)
+    {
+        const auto target = elsewhere.getChildFile ("target");
+        target.deleteFile();
+        ASSERT_TRUE (target.create().wasOk() && target.appendData (bytes.data(), bytes.size())) << what;
+        ASSERT_TRUE (target.createSymbolicLink (file, true)) << what;
+
+        EXPECT_FALSE (settings.writePercent (150)) << what;
+
+        EXPECT_TRUE (file.isSymbolicLink()) << what << ": the link is gone";
+        EXPECT_EQ (file.getLinkedTarget(), target) << what;
+        EXPECT_EQ (target.loadFileAsString().toStdString(), bytes) << what;
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << what << ": something written";
+        ASSERT_TRUE (file.deleteFile());
+    }
+
+    ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (settings.writePercent (150));
+
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &info), 0) << "the FIFO is gone";
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "something written";
 }
 
 TEST_F (InterfaceSizeSettingsTest, RandomBytesNeverReadAsAnythingButATableSize)

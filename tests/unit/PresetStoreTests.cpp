@@ -582,6 +582,51 @@ TEST_F (PresetStoreTest, SavingIntoAFolderThatCanNotBeWrittenReportsWriteAccess)
     EXPECT_EQ (locked.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
+// A folder the user may write into but not read (0300, a drop box): saving over a preset and under a new name
+// both put the file in place, and both are reported as saved. As root every folder can be read, so the saves run
+// as an ordinary user.
+TEST_F (PresetStoreTest, SavesIntoAFolderTheUserCanNotReadAreReportedAsSaved)
+{
+    const auto user = vornaTest::ordinaryUser();
+
+    if (! user.has_value())
+        GTEST_SKIP() << "skipped: running as root and there is no user \"nobody\" to run the save as";
+
+    const vornaTest::ScopedPassableHome passable;
+    writePreset ("User/Box/Song.nol", presetText (3.0));
+    const auto box = preset ("User/Box");
+    ASSERT_EQ (::chown (preset ("User/Box/Song.nol").getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
+    ASSERT_EQ (::chown (box.getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
+    ASSERT_EQ (::chmod (box.getFullPathName().toRawUTF8(), 0300), 0);
+    set (nolSig::ParamIds::vornaDrive, 7.0f);
+
+    const auto status = vornaTest::runAsOrdinaryUser ([&] {
+        for (const auto* name : { "Box/Song", "Box/New" })
+        {
+            juce::String tag;
+            const auto r = store->saveUserPreset (name, tag);
+
+            if (r.code != 0 || tag != juce::String ("User/") + name)
+            {
+                std::fprintf (stderr, "%s as uid %d: code %d, \"%s\"\n", name, (int) ::geteuid(), r.code, r.message.toRawUTF8());
+                return 1;
+            }
+        }
+
+        return 0;
+    });
+
+    ::chmod (box.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_EQ (status, 0) << "a save as an ordinary user was reported as failed";
+
+    for (const auto* path : { "User/Box/Song.nol", "User/Box/New.nol" })
+    {
+        set (nolSig::ParamIds::vornaDrive, 1.0f);
+        ASSERT_TRUE (store->loadPresetFile (preset (path))) << path;
+        EXPECT_FLOAT_EQ (value (nolSig::ParamIds::vornaDrive), 7.0f) << path;
+    }
+}
+
 TEST_F (PresetStoreTest, TheLongestNameThatFitsSavesAndLoadsBackAndALongerOneIsRefused)
 {
     const auto flame = juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x94\xa5"));

@@ -1,6 +1,4 @@
-#include "processor/presets/SafeFileWrite.h"
 #include "processor/presets/ShippedPresetSync.h"
-#include "processor/presets/StaleTemporaryFiles.h"
 #include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -409,80 +407,4 @@ TEST_F (ShippedPresetSync, FoldersWhereFactoryPresetsBelongFailFastAndStayUntouc
 
     // No temporary file was even made: each target was refused before anything was written.
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, ".*").size(), 1); // the manifest
-}
-
-// A host killed while saving leaves temporary files; the first sync of a process removes those older than a
-// minute from the folders saves and syncs write into, and keeps the fresh ones (a save in another process may
-// be writing them right now). Only names a save makes count: nothing a user named is touched.
-TEST_F (ShippedPresetSync, RemovesStaleTemporaryFilesOfOursOnly)
-{
-    const auto stale = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (2);
-    const auto outside = root.getSiblingFile ("Outside");
-    ASSERT_TRUE (outside.createDirectory().wasOk());
-    ASSERT_TRUE (root.getChildFile ("User").createDirectory().wasOk());
-    link (outside, root.getChildFile ("User/Linked"));
-
-    const auto make = [&] (const juce::File& f, bool old) {
-        ASSERT_TRUE (f.create().wasOk()) << f.getFullPathName();
-        ASSERT_TRUE (f.replaceWithText ("x"));
-
-        if (old)
-            ASSERT_TRUE (f.setLastModificationTime (stale));
-    };
-
-    const auto temporaryFor = [&] (const char* path) {
-        const auto file = temporaryFileFor (root.getChildFile (path));
-        return file.getRelativePathFrom (root);
-    };
-
-    const juce::StringArray removed { temporaryFor ("User/Song.nol"), temporaryFor ("Factory/Heat.nol"), temporaryFor (manifestFileName),
-                                      temporaryFor ("User/Take_temp20240101.nol"), "User/.Song.nol-tmp-00000000" };
-    const juce::StringArray keptStale {
-        // Names users give (or earlier versions' temporary-file guesses): presets and notes of theirs.
-        "User/Song_temp1a2b3c4d.nol", "User/Mix_tempcafebabe.nol", "Factory/Velvet Grind_temp0badf00d.nol",
-        "Factory/.Heat_tempabcdef12.nol", ".nolSig-shipped-presets-v1_temp12345678.txt", "User/.notes-tmp-20240101",
-        "User/.notes.txt-tmp-1a2b3c4d", ".nolSig-shipped-presets-v1.txt-tmp-0f0f0f0f",
-        // Not quite the form a save makes.
-        "User/.Song.nol-tmp-123", "User/.Song.nol-tmp-1a2b3c4dx", "User/.Song.nol-tmp-1A2B3C4D", "User/Song.nol-tmp-1a2b3c4d",
-        // Below the folders saves land in: never looked at, so a large library costs nothing.
-        "User/Sub/.Lead.nol-tmp-00000000",
-        "User/Song.nol"
-    };
-    const juce::StringArray fresh { "User/.Fresh.nol-tmp-1a2b3c4d", "..nolSig-shipped-presets-v1.txt-tmp-12345678" };
-
-    for (const auto& path : removed)
-        make (root.getChildFile (path), true);
-
-    for (const auto& path : keptStale)
-        make (root.getChildFile (path), true);
-
-    for (const auto& path : fresh)
-        make (root.getChildFile (path), false);
-
-    // Not regular files, or reached only through a link: never removed.
-    ASSERT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").createDirectory().wasOk());
-    ASSERT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").setLastModificationTime (stale));
-    make (outside.getChildFile (".Out.nol-tmp-1a2b3c4d"), true);
-    link (outside.getChildFile (".Out.nol-tmp-1a2b3c4d"), root.getChildFile ("User/.Link.nol-tmp-1a2b3c4d"));
-
-    staleTemporaryFilesRemoved = 0; // as in a freshly loaded module
-    expectClean (sync());
-
-    for (const auto& path : removed)
-        EXPECT_FALSE (root.getChildFile (path).exists()) << path;
-
-    for (const auto& path : keptStale)
-        EXPECT_TRUE (root.getChildFile (path).existsAsFile()) << path;
-
-    for (const auto& path : fresh)
-        EXPECT_TRUE (root.getChildFile (path).existsAsFile()) << path;
-
-    EXPECT_TRUE (root.getChildFile ("User/.Dir.nol-tmp-1a2b3c4d").isDirectory());
-    EXPECT_TRUE (outside.getChildFile (".Out.nol-tmp-1a2b3c4d").existsAsFile());
-    EXPECT_TRUE (root.getChildFile ("User/.Link.nol-tmp-1a2b3c4d").isSymbolicLink());
-
-    // Once per process: later instances don't look again.
-    make (root.getChildFile (removed[0]), true);
-    expectClean (sync());
-    EXPECT_TRUE (root.getChildFile (removed[0]).existsAsFile());
 }

@@ -3,6 +3,7 @@
 #include "SizeTable.h"
 #include "processor/platform/Platform.h"
 #include "processor/presets/SafeFileWrite.h"
+#include "processor/presets/SettingsFileNames.h"
 #include "processor/state/OutsideXml.h"
 #include "processor/state/Utf8Text.h"
 
@@ -77,8 +78,8 @@ juce::PropertiesFile::Options InterfaceSizeSettings::getOptions() const
 {
     juce::PropertiesFile::Options options;
     options.applicationName = name;
-    options.filenameSuffix = "settings";
-    options.folderName = "nolSig";
+    options.filenameSuffix = nolSig::presets::interfaceSizeSettingsSuffix;
+    options.folderName = nolSig::presets::makerFolderName;
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = false;
@@ -116,19 +117,18 @@ bool InterfaceSizeSettings::writePercent (int percent) const
 {
     const auto file = getFile();
 
-    if (file == juce::File())
+    // Only a regular file the user may write is replaced, or a new one made: a link, a FIFO, a folder or a
+    // read-only file in its place is theirs and stays as it is.
+    if (file == juce::File() || ! nolSig::presets::isReplaceableByUser (file))
         return false;
 
-    if (file.exists() && ! isSafeToLoad (file))
-    {
-        // It reads as the default size anyway; a folder in its place is left alone.
-        if (file.isDirectory() || ! file.deleteFile())
-            return false;
-    }
-
-    // A plain property set: a changed PropertiesFile would save itself the framework's way when it goes.
+    // A plain property set: a changed PropertiesFile would save itself the framework's way when it goes. A
+    // damaged file reads as the default size anyway and is replaced whole.
     juce::PropertySet values;
-    values.addAllPropertiesFrom (juce::PropertiesFile (file, getOptions()));
+
+    if (isSafeToLoad (file))
+        values.addAllPropertiesFrom (juce::PropertiesFile (file, getOptions()));
+
     values.setValue (percentKey, percent);
     const auto document = values.createXml ("PROPERTIES");
 

@@ -19,7 +19,8 @@ public:
     // The saved size; the default size when the file is missing, damaged or holds anything but a table size.
     int readPercent() const;
 
-    // Writes the size at once; a damaged file is replaced. False when the file cannot be written.
+    // Writes the size at once; a damaged file is replaced. False when the file cannot be written, and when
+    // something other than a regular file the user may write is in its place (left as it is).
     bool writePercent (int percent) const;
 
     static constexpr const char* percentKey = "percent";

@@ -1,5 +1,7 @@
 #include "RescaleSurface.h"
 
+#include "processor/presets/SettingsFileNames.h"
+
 namespace nolRescale
 {
 namespace
@@ -14,7 +16,7 @@ constexpr int menuBottomGap = 8;
 Surface::Surface (std::unique_ptr<nolAaxAutomation::Editor> contentToOwn, const juce::String& productName,
                   juce::Font font, std::function<void (int, int)> resizeRequest)
     : content (std::move (contentToOwn))
-    , settingsName ("Rescale-" + productName)
+    , settingsName (nolSig::presets::interfaceSizeSettingsName (productName))
     , settings (settingsName)
     , rowFont (std::move (font))
     , onResize (std::move (resizeRequest))

@@ -2,6 +2,7 @@
 
 #include "processor/platform/Platform.h"
 #include "processor/presets/SafeFileWrite.h"
+#include "processor/presets/SettingsFileNames.h"
 
 namespace nolUiShortcuts
 {
@@ -24,7 +25,7 @@ juce::File getShortcutsSettingsFile (const juce::String& productName)
     if (! appData.has_value())
         return {};
 
-    return appData->getChildFile ("nolSig").getChildFile ("Rescale-" + productName + "-Shortcuts.pref");
+    return appData->getChildFile (nolSig::presets::makerFolderName).getChildFile (nolSig::presets::shortcutSwitchFileName (productName));
 }
 
 std::optional<bool> parseShortcutsSwitch (const void* data, size_t size)
@@ -67,7 +68,8 @@ bool writeShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFil
     if (state != nullptr)
         state->store (stateFor (enabled));
 
-    if (switchFile.getFullPathName().isEmpty() || ! switchFile.getParentDirectory().createDirectory().wasOk())
+    // A switch file the user made read-only keeps its value; links and the like are never replaced.
+    if (switchFile.getFullPathName().isEmpty() || ! nolSig::presets::isReplaceableByUser (switchFile) || ! switchFile.getParentDirectory().createDirectory().wasOk())
         return false;
 
     const char bytes[] = { enabled ? '1' : '0', '\n' };

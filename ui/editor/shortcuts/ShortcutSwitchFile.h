@@ -24,6 +24,6 @@ bool readShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFile
 bool readShortcutsEnabled (std::atomic<int>* state, const juce::String& productName);
 
 // Stores (enabled) + 2 into the state first, then replaces the file whole; true when it was replaced.
-// A failure leaves the old file and no temporary file behind.
+// A failure leaves the old file and no temporary file behind; a file the user may not write is left alone.
 bool writeShortcutsEnabled (std::atomic<int>* state, const juce::File& switchFile, bool enabled);
 } // namespace nolUiShortcuts
