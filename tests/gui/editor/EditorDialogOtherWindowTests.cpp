@@ -255,4 +255,30 @@ TEST_F (DialogBesideOtherWindow, ADialogOpenedWhileAnotherWindowHasTheKeysWaitsF
         other->returns = 0;
     }
 }
+
+// A host automating the bypass restacks the editor's layers; a menu box shown in the editor stays above them
+// but takes no keys from the window the user types in. (The box here is not modal: a modal menu meets the
+// framework's own handling of focus that arrives in another window, a separate matter.)
+TEST_F (DialogBesideOtherWindow, AMenuBoxRestackedWhileAnotherWindowHasTheKeysTakesNoneOfThem)
+{
+    juce::Component menuContent;
+    menuContent.setSize (120, 80);
+    auto box = std::make_unique<juce::CallOutBox> (menuContent, juce::Rectangle<int> (100, 100, 10, 10), editor.get());
+    EditorAccess::presetCallout (*editor) = box.get();
+    ASSERT_TRUE (pumpUntil ([&box] { return box->isShowing(); }));
+
+    other->field.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([this] { return otherPeer().isFocused() && other->field.hasKeyboardFocus (false); }));
+
+    parameter (nolSig::ParamIds::bypassOn).setValueNotifyingHost (1.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::dimShown (*editor); }));
+    ASSERT_TRUE (drainMessages());
+
+    EXPECT_EQ (editor->getChildren().indexOf (box.get()), editor->getNumChildComponents() - 1);
+    EXPECT_TRUE (otherPeer().isFocused());
+    EXPECT_FALSE (editorPeer().isFocused());
+    EXPECT_TRUE (other->field.hasKeyboardFocus (false));
+
+    EditorAccess::presetCallout (*editor) = nullptr;
+}
 } // namespace
