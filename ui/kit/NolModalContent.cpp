@@ -1,6 +1,7 @@
 #include "ui/kit/NolModalContent.h"
 
 #include "ui/kit/GlassPanel.h"
+#include "ui/kit/WindowKeyboard.h"
 
 namespace NolDialog
 {
@@ -71,6 +72,12 @@ bool NolModalContent::giveKeyboardToFocusedItem()
         item->grabKeyboardFocus();
 
     return true;
+}
+
+void NolModalContent::giveKeyboardTo (juce::Component& item)
+{
+    rememberFocusedItem (&item);
+    nolSig::ui::grabKeyboardFocusInFocusedWindow (item);
 }
 
 std::unique_ptr<juce::ComponentTraverser> NolModalContent::createKeyboardFocusTraverser()

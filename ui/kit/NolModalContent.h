@@ -36,6 +36,9 @@ public:
     juce::Component* getFocusedItem() const;
     // Gives that item the keyboard focus; false when there is none.
     bool giveKeyboardToFocusedItem();
+    // Makes one of the content's items the one the keys go to: at once while the window has the keyboard,
+    // otherwise when the dialog next gets it.
+    void giveKeyboardTo (juce::Component& item);
 
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void focusOfChildComponentChanged (FocusChangeType cause) override;

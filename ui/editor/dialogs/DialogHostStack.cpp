@@ -3,6 +3,7 @@
 #include "DialogHostStack.h"
 
 #include "ui/kit/ModalTransitionHost.h"
+#include "ui/kit/WindowKeyboard.h"
 
 namespace
 {
@@ -57,7 +58,8 @@ void DialogHostStack::keepKeyboardInTopDialog()
         if (c->isCurrentlyModal (false))
             return;
 
-    top->grabKeyboardFocus();
+    // The framework may not have heard yet that the window lost the keyboard; a grab then would take it back.
+    nolSig::ui::grabKeyboardFocusInFocusedWindow (*top);
 }
 
 void DialogHostStack::globalFocusChanged (juce::Component*)
@@ -73,8 +75,7 @@ void DialogHostStack::pushDialogHost (std::unique_ptr<juce::Component> host)
     host->setVisible (true);
     wiring.editor.addChildComponent (*host);
     host->setBounds (wiring.editor.getLocalBounds());
-    host->toFront (true);
-    host->grabKeyboardFocus();
+    host->toFront (false);
     dialogHosts.push_back (std::move (host));
     updateDialogStack();
 }
@@ -102,8 +103,11 @@ void DialogHostStack::updateDialogStack()
     if (auto* top = topDialogHost.getComponent())
     {
         top->setBounds (wiring.editor.getLocalBounds());
-        top->toFront (true);
-        top->grabKeyboardFocus();
+        top->toFront (false);
+        // A new or uncovered dialog takes the keys only while the editor's window has them: the user may be
+        // typing in another window. It gets them when the user comes back (a click on it or on its dim, the
+        // window focused again: keepKeyboardInTopDialog).
+        nolSig::ui::grabKeyboardFocusInFocusedWindow (*top);
     }
 }
 

@@ -13,7 +13,8 @@ struct VornaAudioProcessorEditorTestAccess;
 
 // The editor's stack of open in-editor dialogs: the newest on top, covering the editor, each removed after
 // its fade-out. While any dialog is open (also while one fades out) no keyboard shortcut may act, and the
-// keys belong to the top dialog: focus that lands on the editor or beneath the dialog goes back to it.
+// keys belong to the top dialog: focus that lands on the editor or beneath the dialog goes back to it. A
+// dialog never takes the keys from another window: it gets them while the editor's window has them.
 class DialogHostStack : private juce::FocusChangeListener
 {
 public:
@@ -39,7 +40,8 @@ public:
     void bringTopDialogToFront();
     // When the keyboard focus is on the editor or on anything beneath the top dialog (a lower dialog, a
     // control), the top dialog takes it and hands it to its focused item. Focus in another window, or in a
-    // menu that is modal above the dialog, stays where it is.
+    // menu that is modal above the dialog, stays where it is, and nothing moves while the editor's window
+    // lacks the window system's keyboard focus.
     void keepKeyboardInTopDialog();
 
     void pushDialogHost (std::unique_ptr<juce::Component> host);

@@ -156,9 +156,9 @@ void DialogPresenter::wirePresetNameContent (NolDialog::NolModalContent* content
     nameContent->cancelButton.onClick = [result] { result (NolDialog::resultCancel); };
     adoptContentLook (*nameContent, *host);
 
-    // Typing replaces the offered name.
+    // Typing replaces the offered name, once the keys are in the editor's window.
     auto& field = nameContent->textEditor;
-    field.grabKeyboardFocus();
+    nameContent->giveKeyboardTo (field);
     field.setCaretPosition (0);
     field.setHighlightedRegion ({ 0, field.getTotalNumChars() });
     nameContent->onSubmit = [result] { result (NolDialog::resultConfirm); };

@@ -4,6 +4,7 @@
 #include "PanelLayers.h"
 
 #include "ui/editor/rescale/SizeMenuBox.h"
+#include "ui/kit/WindowKeyboard.h"
 
 namespace
 {
@@ -51,7 +52,8 @@ void PanelLayers::restackLayers()
 
     for (auto* callout : wiring.openCallouts())
         if (auto* box = dynamic_cast<juce::CallOutBox*> (callout); box != nullptr && box->isShowing())
-            box->toFront (true);
+            // The keys follow an open menu within the window, never into it from another one.
+            box->toFront (nolSig::ui::windowHasKeyboard (*box));
 
     if (auto* top = wiring.dialogs.getTopDialog())
         top->setBounds (w.editor.getLocalBounds());
