@@ -49,9 +49,10 @@ void PanelLayers::restackLayers()
     // An open interface-size menu lives inside the editor and stays above the flashes.
     nolRescale::SizeMenuBox::bringToFrontIn (w.editor);
 
+    // Without the keyboard: a restack may come from the host (automation) while the user types elsewhere.
     for (auto* callout : wiring.openCallouts())
         if (auto* box = dynamic_cast<juce::CallOutBox*> (callout); box != nullptr && box->isShowing())
-            box->toFront (true);
+            box->toFront (false);
 
     if (auto* top = wiring.dialogs.getTopDialog())
         top->setBounds (w.editor.getLocalBounds());
