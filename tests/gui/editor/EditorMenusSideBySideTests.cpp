@@ -261,6 +261,24 @@ TEST_F (MenusSideBySide, AClickOutsideTheEditorClosesItsMenuChoosesNothingAndAct
     });
 }
 
+TEST_F (MenusSideBySide, AClickInTheOtherEditorClosesTheInfoPanel)
+{
+    for (int panelIn = 0; panelIn < 2; ++panelIn)
+    {
+        SCOPED_TRACE ("the info panel open in editor " + juce::String (panelIn));
+        auto& withPanel = *instances[panelIn];
+        auto& other = *instances[1 - panelIn];
+        auto& panel = EditorAccess::infoPanel (withPanel.editor());
+
+        withPanel.click (EditorAccess::logoHitbox (withPanel.editor()));
+        ASSERT_TRUE (waitUntil ([&] { return panel.isVisible(); }, 3000));
+
+        // At the place, in the other editor, of the middle of the open panel.
+        other.clickAt (withPanel.windowPoint (panel, panel.getLocalBounds().getCentre()));
+        EXPECT_TRUE (waitUntil ([&] { return ! panel.isVisible(); }, 3000));
+    }
+}
+
 TEST_F (MenusSideBySide, KeysAfterAClickInTheOtherEditorActThereOnly)
 {
     forEveryMenuInEitherEditor ([&] (const MenuKind& kind, EmbeddedInstance& withMenu, EmbeddedInstance& other) {

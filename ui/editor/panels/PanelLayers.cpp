@@ -137,12 +137,13 @@ void PanelLayers::setGlobalMouseCloserActive (bool on)
     }
 }
 
-bool PanelLayers::shouldCloseInfoPanelAt (juce::Point<int> p) const
+bool PanelLayers::shouldCloseInfoPanelFor (const juce::Component* pressed) const
 {
     if (! w.infoPanel.isVisible() || wiring.dialogs.getDialogCount() > 0)
         return false;
 
-    return ! w.infoPanel.getScreenBounds().contains (p) && ! w.logoHitbox.getScreenBounds().contains (p);
+    const auto isIn = [pressed] (const juce::Component& c) { return pressed == &c || c.isParentOf (pressed); };
+    return ! isIn (w.infoPanel) && ! isIn (w.logoHitbox);
 }
 
 void PanelLayers::handleCloseClick (const juce::MouseEvent& e, bool fromEditor)
@@ -155,7 +156,7 @@ void PanelLayers::handleCloseClick (const juce::MouseEvent& e, bool fromEditor)
     if (now == lastCloseClickTime && p == lastCloseClickPosition)
         return;
 
-    if (shouldCloseInfoPanelAt (p))
+    if (shouldCloseInfoPanelFor (e.eventComponent))
     {
         lastCloseClickTime = now;
         lastCloseClickPosition = p;
