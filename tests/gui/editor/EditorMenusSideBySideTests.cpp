@@ -345,4 +345,49 @@ TEST_F (MenusSideBySide, AClosingMenuTakesNoClickWhileItFadesOut)
     }
 }
 
+// Whether the field's focus ring is drawn: the middle of its top edge is white, else the field's charcoal.
+bool ringShown (juce::TextEditor& field)
+{
+    const auto image = field.createComponentSnapshot (field.getLocalBounds(), true, 1.0f);
+    return image.getPixelAt (field.getWidth() / 2, 0).getBrightness() > 0.6f;
+}
+
+TEST_F (MenusSideBySide, TheNameFieldShowsItsRingOnlyWhileTypedKeysReachIt)
+{
+    vornaTest::PlainXWindow otherProgram ({ 40, 620, 300, 120 });
+    ASSERT_TRUE (otherProgram.isValid());
+
+    for (int dialogIn = 0; dialogIn < 2; ++dialogIn)
+    {
+        SCOPED_TRACE ("the Save dialog in editor " + juce::String (dialogIn));
+        auto& withDialog = *instances[dialogIn];
+
+        ASSERT_TRUE (workIn (withDialog));
+        ASSERT_TRUE (openSaveDialogWith (withDialog, "one"));
+        auto& field = *withDialog.nameField();
+        EXPECT_TRUE (ringShown (field));
+
+        // The keyboard goes to another program's window, then the user clicks the size button.
+        vornaHost::xscreen::click (otherProgram.getPosition() + juce::Point<int> (150, 60));
+        otherProgram.takeKeyboard();
+        ASSERT_TRUE (waitUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 3000));
+        EXPECT_FALSE (ringShown (field));
+        ASSERT_TRUE (openMenu (menuKinds[2], withDialog));
+
+        // Once the framework has seen the mouse over the menu, it has handled everything the window system
+        // sent before (the window getting the keyboard back among it).
+        auto& row = *withDialog.surface().getMenu()->rows.front();
+        withDialog.moveMouseTo (row);
+        ASSERT_TRUE (waitUntil ([&] { return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &row; }, 3000));
+
+        EXPECT_FALSE (ringShown (field)) << "keys typed now go to the menu";
+        typeKeys ({ "x", "Escape" });
+        ASSERT_TRUE (waitUntil ([&] { return ringShown (field); }, 3000)) << "Escape closed the menu";
+        typeKeys ({ "y" });
+        EXPECT_TRUE (waitUntil ([&] { return field.getText() == "oney"; }, 3000)) << "the field shows \"" << field.getText() << "\"";
+
+        ASSERT_TRUE (waitUntilGone (menuKinds[2], withDialog));
+        ASSERT_TRUE (cancelDialog (withDialog));
+    }
+}
 } // namespace
