@@ -68,9 +68,19 @@ void PlainXWindow::takeKeyboard()
 
 namespace vornaTest
 {
+namespace
+{
+// One connection for the queries and wake-ups, which tests send often.
+PlainXWindow::Connection& sharedConnection()
+{
+    static PlainXWindow::Connection connection;
+    return connection;
+}
+} // namespace
+
 bool xKeyboardFocusIsIn (void* windowHandle)
 {
-    PlainXWindow::Connection connection;
+    auto& connection = sharedConnection();
     const auto target = (Window) reinterpret_cast<uintptr_t> (windowHandle);
 
     if (connection.display == nullptr || target == 0)
@@ -106,7 +116,7 @@ bool xKeyboardFocusIsIn (void* windowHandle)
 
 void wakeXEventHandling (void* windowHandle)
 {
-    PlainXWindow::Connection connection;
+    auto& connection = sharedConnection();
     const auto target = (Window) reinterpret_cast<uintptr_t> (windowHandle);
 
     if (connection.display == nullptr || target == 0)

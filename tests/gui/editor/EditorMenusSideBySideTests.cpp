@@ -327,6 +327,25 @@ TEST_F (MenusSideBySide, AClickOnTheOtherEditorsNameFieldGivesItTheKeys)
     });
 }
 
+TEST_F (MenusSideBySide, EscapeClosesTheMenuAndLaterKeysActInItsEditor)
+{
+    forEveryMenuInEitherEditor ([&] (const MenuKind& kind, EmbeddedInstance& withMenu, EmbeddedInstance& other) {
+        const auto before = snapshot (withMenu);
+        ASSERT_TRUE (openMenu (kind, withMenu));
+
+        typeKeys ({ "Escape" });
+        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); }, 3000));
+        EXPECT_EQ (snapshot (withMenu), before) << "nothing chosen";
+
+        typeKeys ({ "b" });
+        EXPECT_TRUE (waitUntil ([&] { return withMenu.parameter ("bypassOn").getValue() > 0.5f; }, 3000));
+        EXPECT_LT (other.parameter ("bypassOn").getValue(), 0.5f);
+
+        ASSERT_TRUE (waitUntilGone (kind, withMenu));
+        withMenu.parameter ("bypassOn").setValueNotifyingHost (0.0f);
+    });
+}
+
 TEST_F (MenusSideBySide, AClosingMenuTakesNoClickWhileItFadesOut)
 {
     for (const auto& kind : menuKinds)
