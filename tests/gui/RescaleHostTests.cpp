@@ -158,7 +158,7 @@ TEST_F (RescaleHostTest, TheMenuOffersTheSizesThatFitThisScreen)
     EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (392, 528 - (n * 32 + 8) - 8, 80, n * 32 + 8));
     EXPECT_EQ (surface().getMenu()->getBounds(), juce::Rectangle<int> (0, 0, 80, n * 32 + 8));
     EXPECT_EQ (box->getAlpha(), 1.0f);
-    EXPECT_TRUE (box->isCurrentlyModal());
+    EXPECT_TRUE (surface().menuHoldsEditor());
 
     for (int i = 0; i < n; ++i)
     {
@@ -311,22 +311,22 @@ TEST_F (RescaleHostTest, TheButtonDuringTheFadeOutReopensTheSameMenu)
     vornaTest::runMessageLoop (60); // the posted close has run; the fade is under way
     const auto alphaBefore = box->getAlpha();
     EXPECT_LT (alphaBefore, 1.0f);
-    EXPECT_FALSE (box->isCurrentlyModal (false));
+    EXPECT_FALSE (surface().menuHoldsEditor());
 
     surface().showSizeMenu();
     EXPECT_EQ (surface().getMenuState(), Surface::menuOpening);
     EXPECT_EQ (surface().getMenuBox(), box);
     EXPECT_EQ (surface().getMenu()->rows.front().get(), firstRow);
-    EXPECT_TRUE (box->isCurrentlyModal (false));
+    EXPECT_TRUE (surface().menuHoldsEditor());
     EXPECT_NEAR (box->getAlpha(), alphaBefore, 0.01f);
     ASSERT_TRUE (waitForMenuState (Surface::menuOpen));
     EXPECT_EQ (box->getAlpha(), 1.0f);
 
-    // Reopened before the posted close ran: it finds the state changed and leaves the box modal.
+    // Reopened before the posted close ran: it finds the state changed and keeps holding the editor.
     surface().closeSizeMenu();
     surface().showSizeMenu();
     vornaTest::runMessageLoop (50);
-    EXPECT_TRUE (box->isCurrentlyModal (false));
+    EXPECT_TRUE (surface().menuHoldsEditor());
     EXPECT_TRUE (waitForMenuState (Surface::menuOpen));
 }
 

@@ -4,7 +4,6 @@
 #include "PluginHost.h"
 #include "TestSupport.h"
 #include "XScreen.h"
-#include "processor/platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +12,13 @@
 
 namespace
 {
-juce::File interfaceSizeFile()
-{
-    // The test HOME always gives a folder.
-    return nolSig::platform::getUserApplicationDataDirectory().value().getChildFile ("nolSig/Rescale-VORNA.settings");
-}
-
 class HostedEditor : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         vornaHost::xscreen::ignoreXErrors();
-        interfaceSizeFile().deleteFile();
+        vornaHost::interfaceSizeFile().deleteFile();
         juce::String error;
         loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, 512, error);
         ASSERT_NE (loaded.instance, nullptr) << error;
@@ -34,7 +27,7 @@ protected:
     void TearDown() override
     {
         loaded.instance.reset();
-        interfaceSizeFile().deleteFile();
+        vornaHost::interfaceSizeFile().deleteFile();
     }
 
     vornaHost::LoadedPlugin loaded;
@@ -70,7 +63,7 @@ TEST_F (HostedEditor, ChoosingASizeAsksTheHostForItAndTheNextEditorOpensThere)
 
         EXPECT_TRUE (window.waitForEditorSize (768, 792));
         // The size is saved once the host's window has followed.
-        EXPECT_TRUE (vornaTest::runMessageLoopUntil ([] { return interfaceSizeFile().existsAsFile(); }, 3000));
+        EXPECT_TRUE (vornaTest::runMessageLoopUntil ([] { return vornaHost::interfaceSizeFile().existsAsFile(); }, 3000));
     }
 
     vornaHost::HostedEditorWindow again (*loaded.instance, { 20, 20 });

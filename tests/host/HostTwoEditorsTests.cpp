@@ -22,22 +22,6 @@ juce::Point<int> windowPosition (int index)
     return { 20 + index * 600, 20 };
 }
 
-// The share of pixels that differ between two grabs of one size.
-double differingShare (const juce::Image& a, const juce::Image& b)
-{
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-        return 1.0;
-
-    int differing = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                ++differing;
-
-    return (double) differing / (double) (a.getWidth() * a.getHeight());
-}
-
 class TwoHostedEditors : public ::testing::TestWithParam<int>
 {
 protected:
@@ -98,13 +82,13 @@ protected:
             return ::testing::AssertionFailure() << "editor " << index << ": the click on the footswitch did nothing";
 
         if (! vornaTest::runMessageLoopUntil (
-                [&] { return differingShare (undimmed, vornaHost::xscreen::grab (pedal)) > 0.5; }, 3000))
+                [&] { return vornaHost::xscreen::differingShare (undimmed, vornaHost::xscreen::grab (pedal)) > 0.5; }, 3000))
             return ::testing::AssertionFailure() << "editor " << index << ": Bypass is on but the pedal did not dim";
 
         bypass->setValueNotifyingHost (0.0f);
 
         if (! vornaTest::runMessageLoopUntil (
-                [&] { return differingShare (undimmed, vornaHost::xscreen::grab (pedal)) < 0.02; }, 3000))
+                [&] { return vornaHost::xscreen::differingShare (undimmed, vornaHost::xscreen::grab (pedal)) < 0.02; }, 3000))
             return ::testing::AssertionFailure() << "editor " << index << ": the host switched Bypass off but the dim stays";
 
         return ::testing::AssertionSuccess();

@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include "processor/platform/Platform.h"
+
 #include <cmath>
 
 namespace vornaHost
@@ -12,6 +14,12 @@ juce::File findVornaBundle()
         return juce::File (fromEnvironment);
 
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/VORNA.vst3");
+}
+
+juce::File interfaceSizeFile()
+{
+    // The test HOME always gives a folder.
+    return nolSig::platform::getUserApplicationDataDirectory().value().getChildFile ("nolSig/Rescale-VORNA.settings");
 }
 
 LoadedPlugin loadPlugin (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)

@@ -9,6 +9,9 @@ namespace vornaHost
 // The VST3 bundle to test: $VORNA_VST3_PATH when set, else ~/.vst3/VORNA.vst3.
 juce::File findVornaBundle();
 
+// The plug-in's interface-size settings file ("nolSig/Rescale-VORNA.settings" in the app-data folder).
+juce::File interfaceSizeFile();
+
 struct LoadedPlugin
 {
     juce::PluginDescription description;

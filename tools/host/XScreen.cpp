@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace vornaHost::xscreen
@@ -107,6 +108,25 @@ juce::Image grab (juce::Rectangle<int> area)
 
     XDestroyImage (x);
     return image;
+}
+
+double differingShare (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return 1.0;
+
+    const auto apart = [tolerance] (juce::Colour p, juce::Colour q) {
+        return std::abs ((int) p.getRed() - (int) q.getRed()) > tolerance || std::abs ((int) p.getGreen() - (int) q.getGreen()) > tolerance || std::abs ((int) p.getBlue() - (int) q.getBlue()) > tolerance;
+    };
+
+    int differing = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (apart (a.getPixelAt (x, y), b.getPixelAt (x, y)))
+                ++differing;
+
+    return (double) differing / (double) (a.getWidth() * a.getHeight());
 }
 
 bool exposeArea (juce::Rectangle<int> area)

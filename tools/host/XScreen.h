@@ -15,6 +15,10 @@ void ignoreXErrors();
 // own, so a snapshot of the host's component would not contain it). A null image when there is no display.
 juce::Image grab (juce::Rectangle<int> screenArea);
 
+// The share of pixels that differ between two grabs of one size (1 when the sizes differ or one is missing);
+// with a tolerance, only pixels with a colour channel more than that apart count.
+double differingShare (const juce::Image& a, const juce::Image& b, int tolerance = 0);
+
 // Makes the windows in a screen area draw it anew: an unmanaged window is put over the area and taken away,
 // so the X server sends them expose events for all of it.
 bool exposeArea (juce::Rectangle<int> screenArea);

@@ -1,5 +1,6 @@
 #include "BarButton.h"
 
+#include "FocusRing.h"
 #include "Palette.h"
 
 namespace
@@ -215,7 +216,7 @@ void BarButton::paintButton (juce::Graphics& g, bool, bool)
                       juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    if (focusRing && hasKeyboardFocus (false))
+    if (focusRing && nolSig::ui::showsFocusRing (*this, false))
     {
         g.setColour (juce::Colour (palette::cream));
         g.strokePath (paintHelpers::makeRoundedShape ({ 1.5f, 1.5f, juce::jmax (w - 3.0f, 0.0f), juce::jmax (h - 3.0f, 0.0f) },

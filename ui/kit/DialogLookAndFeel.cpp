@@ -1,5 +1,6 @@
 #include "ui/kit/DialogLookAndFeel.h"
 
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/Palette.h"
 
 namespace NolDialog
@@ -23,7 +24,7 @@ void LookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int he
 
 void LookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
-    if (! editor.hasKeyboardFocus (true))
+    if (! nolSig::ui::showsFocusRing (editor, true))
         return;
 
     g.setColour (juce::Colours::white);

@@ -261,8 +261,7 @@ TEST_F (DialogFocus, TheNameFieldHasTheKeysAgainOnceTheSizeMenuCloses)
         ASSERT_EQ (first->surface().getMenuState(), Surface::menuClosing);
 
         // Keys typed while the menu still fades out reach the field as well.
-        auto* box = first->surface().getMenuBox();
-        ASSERT_TRUE (runMessageLoopUntil ([box] { return ! box->isCurrentlyModal (false); }, 3000));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! first->surface().menuHoldsEditor(); }, 3000));
         first->type (c.typedAfter);
         ASSERT_TRUE (runMessageLoopUntil ([this] { return first->surface().getMenuState() == Surface::menuClosed; }, 3000));
         EXPECT_TRUE (first->nameDialog()->textEditor.hasKeyboardFocus (false));

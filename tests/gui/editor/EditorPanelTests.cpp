@@ -213,12 +213,13 @@ TEST_F (EditorFixture, ClicksInsideTheInfoPanelOrOnTheLogoDoNotCloseIt)
     EditorAccess::panels (*editor).toggleInfoPanel();
     ASSERT_TRUE (EditorAccess::infoPanel (*editor).isVisible());
 
-    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::infoPanel (*editor).getScreenBounds().getCentre()));
-    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::logoHitbox (*editor).getScreenBounds().getCentre()));
-    EXPECT_TRUE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::bypassButton (*editor).getScreenBounds().getCentre()));
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelFor (&EditorAccess::infoPanel (*editor)));
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelFor (&EditorAccess::manualButton (*editor)));
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelFor (&EditorAccess::logoHitbox (*editor)));
+    EXPECT_TRUE (EditorAccess::panels (*editor).shouldCloseInfoPanelFor (&EditorAccess::bypassButton (*editor)));
 
     EditorAccess::dialogCount (*editor) = 1; // an open dialog keeps it
-    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelAt (EditorAccess::bypassButton (*editor).getScreenBounds().getCentre()));
+    EXPECT_FALSE (EditorAccess::panels (*editor).shouldCloseInfoPanelFor (&EditorAccess::bypassButton (*editor)));
     EditorAccess::dialogCount (*editor) = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "GestureShield.h"
 
 #include "AutomationTags.h"
+#include "ui/kit/MenuGuard.h"
 
 namespace nolAaxAutomation
 {
@@ -25,8 +26,8 @@ bool Editor::GestureShield::hitTest (int x, int y)
     if (! keys.leftButton || ! isAutomationClick (keys))
         return false;
 
-    // An open dialog or call-out keeps every click.
-    if (juce::Component::getCurrentlyModalComponent() != nullptr)
+    // An open dialog or menu keeps every click.
+    if (juce::Component::getCurrentlyModalComponent() != nullptr || nolSig::ui::MenuGuard::isHeldBeneathMenu (this))
         return false;
 
     return findParameterAt (*this, { x, y }).found;

@@ -2,6 +2,7 @@
 
 #include "DialogHostStack.h"
 
+#include "ui/kit/MenuGuard.h"
 #include "ui/kit/ModalTransitionHost.h"
 #include "ui/kit/WindowKeyboard.h"
 
@@ -52,6 +53,9 @@ void DialogHostStack::keepKeyboardInTopDialog()
         return;
 
     if (focused != &wiring.editor && ! wiring.editor.isParentOf (focused))
+        return;
+
+    if (nolSig::ui::MenuGuard::isInHeldMenu (focused))
         return;
 
     for (auto* c = focused; c != nullptr && c != &wiring.editor; c = c->getParentComponent())

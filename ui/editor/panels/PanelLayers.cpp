@@ -4,7 +4,6 @@
 #include "PanelLayers.h"
 
 #include "ui/editor/rescale/SizeMenuBox.h"
-#include "ui/kit/WindowKeyboard.h"
 
 namespace
 {
@@ -50,10 +49,10 @@ void PanelLayers::restackLayers()
     // An open interface-size menu lives inside the editor and stays above the flashes.
     nolRescale::SizeMenuBox::bringToFrontIn (w.editor);
 
+    // Without the keyboard: a restack may come from the host (automation) while the user types elsewhere.
     for (auto* callout : wiring.openCallouts())
         if (auto* box = dynamic_cast<juce::CallOutBox*> (callout); box != nullptr && box->isShowing())
-            // The keys follow an open menu within the window, never into it from another one.
-            box->toFront (nolSig::ui::windowHasKeyboard (*box));
+            box->toFront (false);
 
     if (auto* top = wiring.dialogs.getTopDialog())
         top->setBounds (w.editor.getLocalBounds());
@@ -138,12 +137,13 @@ void PanelLayers::setGlobalMouseCloserActive (bool on)
     }
 }
 
-bool PanelLayers::shouldCloseInfoPanelAt (juce::Point<int> p) const
+bool PanelLayers::shouldCloseInfoPanelFor (const juce::Component* pressed) const
 {
     if (! w.infoPanel.isVisible() || wiring.dialogs.getDialogCount() > 0)
         return false;
 
-    return ! w.infoPanel.getScreenBounds().contains (p) && ! w.logoHitbox.getScreenBounds().contains (p);
+    const auto isIn = [pressed] (const juce::Component& c) { return pressed == &c || c.isParentOf (pressed); };
+    return ! isIn (w.infoPanel) && ! isIn (w.logoHitbox);
 }
 
 void PanelLayers::handleCloseClick (const juce::MouseEvent& e, bool fromEditor)
@@ -156,7 +156,7 @@ void PanelLayers::handleCloseClick (const juce::MouseEvent& e, bool fromEditor)
     if (now == lastCloseClickTime && p == lastCloseClickPosition)
         return;
 
-    if (shouldCloseInfoPanelAt (p))
+    if (shouldCloseInfoPanelFor (e.eventComponent))
     {
         lastCloseClickTime = now;
         lastCloseClickPosition = p;

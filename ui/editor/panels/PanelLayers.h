@@ -65,7 +65,10 @@ public:
     void setGlobalMouseCloserActive (bool on);
     // Teardown on a host thread: the closer counts as gone without touching the desktop.
     void forgetGlobalMouseCloser() noexcept { mouseCloserRegistered = false; }
-    bool shouldCloseInfoPanelAt (juce::Point<int> screenPosition) const;
+    // Whether a press on this component closes the info panel: one outside the panel and the logo. Decided
+    // by the component pressed, never by screen positions, which the framework computes alike for editors
+    // embedded in different host windows.
+    bool shouldCloseInfoPanelFor (const juce::Component* pressed) const;
     void handleCloseClick (const juce::MouseEvent&, bool fromEditor);
 
     void flashButton (juce::Component* button, float peakAlpha);

@@ -5,6 +5,7 @@
 #include "PresetTags.h"
 #include "ui/editor/EditorTeardownLock.h"
 #include "processor/presets/ShippedPresetSync.h"
+#include "ui/kit/MenuCallOutBox.h"
 #include "ui/kit/PresetCalloutContent.h"
 
 namespace
@@ -57,8 +58,13 @@ void PresetMenu::closeOpenMenus()
 
     if (auto* box = dynamic_cast<juce::CallOutBox*> (presetCallout.getComponent()))
     {
+        if (auto* menuBox = dynamic_cast<nolSig::ui::MenuCallOutBox*> (box))
+            menuBox->releaseEditor (! wiring.isClosing);
+
         juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
         box->removeComponentListener (&wiring.boxListener);
+        // No click reaches it before the posted dismissal hides it.
+        box->setInterceptsMouseClicks (false, false);
         box->setLookAndFeel (nullptr);
         box->dismiss();
     }
@@ -111,7 +117,13 @@ void PresetMenu::showPresetMenu()
 
     const int anchorX = wiring.prevPresetButton.getX() + menuOffsetX;
     const int anchorY = wiring.presetDisplay.getBottom();
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), { anchorX, anchorY, width, 1 }, &wiring.editor);
+    // Modal within this editor only: a press outside the menu, Escape or the keyboard going to another
+    // window closes it.
+    auto& box = nolSig::ui::MenuCallOutBox::launch (std::move (content), { anchorX, anchorY, width, 1 }, wiring.editor,
+                                                    [this, safe] {
+                                                        if (safe != nullptr && ! wiring.isClosing)
+                                                            closeOpenMenus();
+                                                    });
 
     if (&box.getLookAndFeel() != wiring.calloutLookAndFeel.get())
         box.setLookAndFeel (wiring.calloutLookAndFeel.get());
@@ -188,9 +200,9 @@ void PresetMenu::releasePresetMenuHoverLocks()
 
 void PresetMenu::resetTopBarHover()
 {
-    const auto m = juce::Desktop::getMousePosition();
-
+    // Asked of the mouse events each button got, not of screen positions: the framework places plug-in
+    // windows embedded in different host windows alike on the screen.
     for (auto* b : { &wiring.prevPresetButton, &wiring.presetDisplay, &wiring.nextPresetButton })
-        if (! b->getScreenBounds().contains (m))
+        if (! b->isMouseOver())
             b->setHoverTarget (0.0f);
 }

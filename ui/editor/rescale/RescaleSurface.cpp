@@ -46,7 +46,7 @@ Surface::Surface (std::unique_ptr<nolAaxAutomation::Editor> contentToOwn, const 
 Surface::~Surface()
 {
     stopTimer();
-    dismissSizeMenu();
+    dismissSizeMenu (false);
     content->removeComponentListener (this);
 }
 
@@ -137,9 +137,6 @@ void Surface::timerCallback()
     }
 
     stepMenuFade();
-
-    if (isMenuPresent() && menuState == menuOpen && ! menuBoxRef->isCurrentlyModal (false))
-        closeSizeMenu();
 
     if (isShowing() && getPeer() != nullptr)
         confirmHostSize();
@@ -292,7 +289,7 @@ void Surface::showSizeMenu()
             menu->rows.push_back (std::move (row));
         }
 
-        menuBox = std::make_unique<MenuBox> (*menu, resizeButton.getBounds(), *content, *this);
+        menuBox = std::make_unique<MenuBox> (*menu, resizeButton.getBounds(), *content);
         menuBoxRef = menuBox.get();
         menuBox->setLookAndFeel (&menuLook);
         menuBox->setArrowSize (0.0f);
@@ -311,8 +308,17 @@ void Surface::showSizeMenu()
     menuBox->setInterceptsMouseClicks (true, true);
     menuBox->setVisible (true);
 
-    if (! menuBox->isCurrentlyModal (false))
-        menuBox->enterModalState (true, nullptr, false);
+    // Modal within the real editor only; reopened during the fade-out before the guard let go, it keeps
+    // holding.
+    if (menuGuard == nullptr || ! menuGuard->isHolding())
+        menuGuard = std::make_unique<nolSig::ui::MenuGuard> (
+            *content, *menuBox,
+            [safe = juce::Component::SafePointer<Surface> (this)] {
+                if (safe != nullptr)
+                    safe->closeSizeMenu();
+            });
+
+    menuGuard->takeKeyboard();
 
     menuState = menuOpening;
     resizeButton.menuOpen = true;
@@ -380,30 +386,28 @@ void Surface::closeSizeMenu()
     resizeButton.repaint();
     fadeSizeMenu (0.0f);
 
-    // Leaves the modal state after the click or key that closed the menu has been handled, and hands the
-    // keyboard back to the editor at once rather than when the faded box goes: keys typed during the fade
-    // already reach the editor (or a dialog open in it).
+    // Lets go of the editor after the click or key that closed the menu has been handled, and hands the
+    // keyboard back to the editor at once rather than when the faded box goes (when its window has the
+    // keyboard): keys typed during the fade already reach the editor (or a dialog open in it).
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<Surface> (this)] {
-        if (safe == nullptr || safe->menuState != menuClosing || safe->menuBoxRef == nullptr)
-            return;
-
-        safe->menuBoxRef->exitModalState (0);
-
-        if (safe == nullptr || safe->menuBoxRef == nullptr || safe->content == nullptr)
-            return;
-
-        if (safe->menuBoxRef->hasKeyboardFocus (true))
-            safe->content->grabKeyboardFocus();
+        if (safe != nullptr && safe->menuState == menuClosing && safe->menuBoxRef != nullptr && safe->menuGuard != nullptr)
+            safe->menuGuard->release();
     });
 }
 
-void Surface::dismissSizeMenu()
+void Surface::dismissSizeMenu (bool handBackKeyboard)
 {
+    // Before the box hides: a hidden box with the keyboard would make the framework ask the window system
+    // for the focus on the editor's behalf.
+    if (menuGuard != nullptr)
+        menuGuard->release (handBackKeyboard);
+
+    menuGuard.reset();
+
     if (menuBox != nullptr)
     {
         menuBox->removeComponentListener (this);
         menuBox->setLookAndFeel (nullptr);
-        menuBox->exitModalState (0);
         menuBox->setVisible (false);
     }
 

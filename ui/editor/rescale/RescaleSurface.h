@@ -8,6 +8,7 @@
 #include "SizeMenuRow.h"
 #include "SizeTable.h"
 #include "ui/editor/automation/AaxAutomationEditor.h"
+#include "ui/kit/MenuGuard.h"
 
 #include <functional>
 #include <memory>
@@ -51,7 +52,8 @@ public:
 
     void showSizeMenu();
     void closeSizeMenu();
-    void dismissSizeMenu();
+    // handBackKeyboard: a menu that has the keyboard hands it to the real editor (when the window has it).
+    void dismissSizeMenu (bool handBackKeyboard = true);
     void positionSizeMenu();
     void fadeSizeMenu (float targetAlpha);
 
@@ -66,6 +68,8 @@ public:
     int getMenuState() const noexcept { return menuState; }
     bool isMenuPresent() const noexcept { return menuBoxRef != nullptr; }
     MenuBox* getMenuBox() const noexcept { return menuBoxRef.getComponent(); }
+    // The open menu holds the real editor's clicks and keys (until just after it starts to close).
+    bool menuHoldsEditor() const noexcept { return menuGuard != nullptr && menuGuard->isHolding(); }
     Menu* getMenu() const noexcept { return isMenuPresent() ? menu.get() : nullptr; }
 
     static constexpr int idleIntervalMs = 200;
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<Menu> menu;
     std::unique_ptr<MenuBox> menuBox;
     juce::Component::SafePointer<MenuBox> menuBoxRef;
+    std::unique_ptr<nolSig::ui::MenuGuard> menuGuard;
 
     int savedPercent = defaultSize;
     int currentPercent = 0;

@@ -73,7 +73,10 @@ void SlotStateMenu::showStateMenu (int slot, juce::Component* anchor)
                                                 std::move (reset), std::move (chosen));
     const auto target = wiring.editor.getLocalArea (anchor->getParentComponent(), anchor->getBounds()).translated (0, -anchorLift);
     auto& box = nolStateMenu::launch (std::move (menu), target, wiring.editor, wiring.calloutLookAndFeel,
-                                      &wiring.boxListener);
+                                      &wiring.boxListener, [this, safe] {
+                                          if (safe != nullptr && ! wiring.isClosing)
+                                              closeStateMenu();
+                                      });
 
     stateMenuCallout = &box;
     wiring.layers.restackLayers();

@@ -1,5 +1,7 @@
 #include "StateMenuCallout.h"
 
+#include "ui/kit/MenuCallOutBox.h"
+
 namespace nolStateMenu
 {
 namespace
@@ -12,12 +14,13 @@ void dismissNow (juce::CallOutBox& box)
 } // namespace
 
 juce::CallOutBox& launch (std::unique_ptr<NolStateMenu> menu, juce::Rectangle<int> targetArea, juce::Component& parent,
-                          std::shared_ptr<juce::LookAndFeel> look, juce::ComponentListener* listener)
+                          std::shared_ptr<juce::LookAndFeel> look, juce::ComponentListener* listener,
+                          std::function<void()> onDismiss)
 {
     menu->setSize (NolStateMenu::width, NolStateMenu::height);
     menu->holdBoxLookAndFeel (look);
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (menu), targetArea, &parent);
+    auto& box = nolSig::ui::MenuCallOutBox::launch (std::move (menu), targetArea, parent, std::move (onDismiss));
 
     if (look != nullptr && &box.getLookAndFeel() != look.get())
         box.setLookAndFeel (look.get());
@@ -41,6 +44,9 @@ void close (juce::CallOutBox& box, juce::ComponentListener* listener, bool atOnc
         box.removeComponentListener (listener);
 
     box.setInterceptsMouseClicks (false, false);
+
+    if (auto* menuBox = dynamic_cast<nolSig::ui::MenuCallOutBox*> (&box))
+        menuBox->releaseEditor (! atOnce);
 
     if (atOnce)
     {
