@@ -5,6 +5,7 @@
 #include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
 #include "EditorTestAccess.h"
+#include "TestSupport.h"
 #include "ui/editor/rescale/RescaleEditor.h"
 #include "ui/kit/ConfirmContent.h"
 #include "ui/kit/EmbeddedDialogHost.h"
@@ -36,6 +37,7 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
 
     std::atomic<bool> stop { false };
     std::atomic<int> lateAnswers { 0 };
+    int lateClicks = 0; // on the message thread
 
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
@@ -59,7 +61,9 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
         }
     });
 
-    for (int round = 0; round < 8; ++round)
+    constexpr int rounds = 8;
+
+    for (int round = 0; round < rounds; ++round)
     {
         auto editor = std::make_unique<VornaAudioProcessorEditor> (processor);
         juce::Component::SafePointer<juce::Component> watched (editor.get());
@@ -73,7 +77,10 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
         EditorAccess::dialogs (*editor).showConfirmDialog ("Late", {}, "OK", "CANCEL", answer);
         auto lateClick = confirmClick (*editor);
         EditorAccess::presetMenu (*editor).showPresetMenu();
-        juce::Timer::callAfterDelay (30, [lateClick] { lateClick(); });
+        juce::Timer::callAfterDelay (30, [lateClick, &lateClicks] {
+            lateClick();
+            ++lateClicks;
+        });
 
         std::thread clicker ([nearClick] { nearClick(); });
         pump (round % 3);
@@ -95,8 +102,10 @@ TEST (EditorTeardownStress, ClosingOnAHostThreadWithEverythingPending)
     stop = true;
     audio.join();
     automation.join();
-    pump (50);
 
+    // Every late click has come, and what the clicks posted has run.
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return lateClicks == rounds; }));
+    vornaTest::runPostedCalls();
     EXPECT_EQ (lateAnswers.load(), 0);
 }
 
@@ -149,6 +158,6 @@ TEST (EditorTeardownStress, ClosingTheHostedEditorWithItsMenusOpen)
         pump (60);
     }
 
-    pump (300);
+    vornaTest::runPostedCalls(); // the answers posted by the clicks have run
     EXPECT_EQ (lateAnswers.load(), 0);
 }

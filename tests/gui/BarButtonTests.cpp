@@ -249,7 +249,7 @@ TEST_F (BarButtonTest, RightPressCallsBackAndNeverClicks)
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 10.0f, 10.0f }, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
-        vornaTest::runMessageLoop (20);
+        vornaTest::runPostedCalls();
     };
 
     int clicks = 0, rightClicks = 0;
@@ -291,9 +291,9 @@ TEST_F (BarButtonTest, KeysNeverClickIt)
         vornaTest::ShownWindow window (button);
         button.setWantsKeyboardFocus (true);
         button.grabKeyboardFocus();
-        vornaTest::runMessageLoop (50);
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([this] { return button.hasKeyboardFocus (false); }));
         button.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-        vornaTest::runMessageLoop (20);
+        vornaTest::runPostedCalls(); // a click the key posted would have come
     }
 
     EXPECT_EQ (clicks, 0);

@@ -14,7 +14,6 @@ namespace
 using NolDialog::ConfirmContent;
 using NolDialog::PresetNameContent;
 using NolDialog::TextInputContent;
-using vornaTest::runMessageLoop;
 
 using Bounds = juce::Rectangle<int>;
 
@@ -187,11 +186,10 @@ TEST (DialogContentsWindow, ReturnInTheNameFieldSubmitsEscapeCancelsAndTheFieldS
     int submits = 0;
     content->onSubmit = [&] { ++submits; };
     content->textEditor.grabKeyboardFocus();
-    runMessageLoop (30);
-    ASSERT_TRUE (content->textEditor.hasKeyboardFocus (true));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return content->textEditor.hasKeyboardFocus (true); }));
 
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::returnKey)));
-    runMessageLoop (30);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (submits, 1);
     EXPECT_TRUE (results.empty()) << "Return stays the field's: the host does not confirm a second time";
 
@@ -203,7 +201,7 @@ TEST (DialogContentsWindow, ReturnInTheNameFieldSubmitsEscapeCancelsAndTheFieldS
 
     // Escape in the field reaches the host and cancels, as in every other dialog.
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
-    runMessageLoop (30);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (results, std::vector<int> ({ 0 }));
     EXPECT_EQ (submits, 1);
 

@@ -10,7 +10,6 @@ namespace
 using NolDialog::EmbeddedDialogHost;
 using NolDialog::NolModalContent;
 using nolSig::ui::ModalTransitionHost;
-using vornaTest::runMessageLoop;
 
 class ProbeContent : public NolModalContent
 {
@@ -193,7 +192,7 @@ TEST (DialogHost, DeletingAFadingHostNeverCallsItsCallback)
     bool called = false;
     host->beginFadeOut ([&] { called = true; });
     host.reset();
-    runMessageLoop (300);
+    vornaTest::runTimersDueWithin (300); // longer than the fade
     EXPECT_FALSE (called);
 }
 
@@ -347,7 +346,7 @@ TEST (DialogHost, KeyboardRules)
 
         EXPECT_EQ (host->keyPressed (c.key), c.consumed) << c.name;
         EXPECT_TRUE (log.results.empty()) << c.name << ": results arrive through the message loop, never inside";
-        runMessageLoop (20);
+        vornaTest::runPostedCalls();
         EXPECT_EQ (log.results, c.results) << c.name;
     }
 }
@@ -358,18 +357,18 @@ TEST (DialogHost, EachClosePostsOneResultOnTheMessageThread)
     auto host = makeHost (log);
     host->close (1);
     EXPECT_TRUE (log.results.empty());
-    runMessageLoop (20);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (log.results, std::vector<int> ({ 1 }));
 
     host->close (0);
     host->close (1);
-    runMessageLoop (20);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (log.results, std::vector<int> ({ 1, 0, 1 }));
     EXPECT_TRUE (log.allOnMessageThread);
 
     host->onResult = nullptr;
     host->close (1);
-    runMessageLoop (20);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (log.results.size(), 3u);
 }
 
@@ -381,7 +380,7 @@ TEST (DialogHost, ResultOutlivesTheHostButNeverItsOwner)
         auto host = makeHost (log);
         host->close (1);
         host.reset();
-        runMessageLoop (20);
+        vornaTest::runPostedCalls();
         EXPECT_EQ (log.results, std::vector<int> ({ 1 }));
     }
 
@@ -393,7 +392,7 @@ TEST (DialogHost, ResultOutlivesTheHostButNeverItsOwner)
         editor.addAndMakeVisible (*host);
         host->close (0);
         host.reset();
-        runMessageLoop (20);
+        vornaTest::runPostedCalls();
         EXPECT_EQ (log.results, std::vector<int> ({ 0 }));
     }
 
@@ -407,7 +406,7 @@ TEST (DialogHost, ResultOutlivesTheHostButNeverItsOwner)
         host->close (1);
         host.reset();
         editor.reset();
-        runMessageLoop (20);
+        vornaTest::runPostedCalls();
         EXPECT_TRUE (log.results.empty());
     }
 
@@ -419,7 +418,7 @@ TEST (DialogHost, ResultOutlivesTheHostButNeverItsOwner)
         host->setResultOwner (owner.get());
         host->close (1);
         owner.reset();
-        runMessageLoop (20);
+        vornaTest::runPostedCalls();
         EXPECT_TRUE (log.results.empty());
     }
 }
@@ -428,10 +427,10 @@ TEST (DialogHost, ContentIsTickedWhileTheHostExists)
 {
     auto ticks = std::make_shared<int> (0);
     auto host = std::make_unique<EmbeddedDialogHost> (std::make_unique<ProbeContent> (true, ticks), nullptr);
-    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return *ticks >= 3; }, 2000));
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return *ticks >= 3; }));
     host->beginFadeOut ({});
     const auto before = *ticks;
-    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return *ticks > before; }, 2000)) << "ticks go on while fading out";
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return *ticks > before; })) << "ticks go on while fading out";
     host.reset();
     EXPECT_EQ (ticks.use_count(), 1);
 }
@@ -457,14 +456,14 @@ TEST (DialogHost, InAWindowItTakesKeysAndAbsorbsClicksThatMissTheContent)
     host.setBounds (editor.getLocalBounds());
     host.toFront (true);
     host.grabKeyboardFocus();
-    runMessageLoop (30);
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return host.hasKeyboardFocus (true); }));
 
     window.click ({ 20.0f, 20.0f });
     EXPECT_EQ (clicksBehind, 0) << "the host absorbs the click";
 
     ASSERT_TRUE (host.hasKeyboardFocus (true));
     EXPECT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::escapeKey)));
-    runMessageLoop (20);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (log.results, std::vector<int> ({ 0 }));
     EXPECT_TRUE (log.allOnMessageThread);
 
@@ -494,8 +493,7 @@ TEST (DialogHost, TheKeysComeBackToTheItemThatLastHadThem)
     host.setBounds (editor.getLocalBounds());
     host.contentHolder->setAlpha (1.0f);
     host.grabKeyboardFocus();
-    runMessageLoop (30);
-    ASSERT_TRUE (host.hasKeyboardFocus (false));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return host.hasKeyboardFocus (false); }));
 
     const auto panel = juce::Point<float> ((float) content->getX() + 8.0f, (float) content->getBounds().getCentreY());
     const auto dim = juce::Point<float> (20.0f, (float) editor.getHeight() - 20.0f);
@@ -507,8 +505,8 @@ TEST (DialogHost, TheKeysComeBackToTheItemThatLastHadThem)
 
     ASSERT_TRUE (window.pressKey (juce::KeyPress (juce::KeyPress::tabKey)));
     window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
-    runMessageLoop (30);
-    ASSERT_TRUE (content->cancelButton.hasKeyboardFocus (false));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return content->cancelButton.hasKeyboardFocus (false); }));
+    vornaTest::runPostedCalls(); // the desktop's report of the move, by which the dialog remembers the item
 
     const std::pair<const char*, std::function<void()>> waysBack[] = {
         { "the host given the focus", [&] { host.grabKeyboardFocus(); } },
@@ -520,20 +518,18 @@ TEST (DialogHost, TheKeysComeBackToTheItemThatLastHadThem)
     {
         SCOPED_TRACE (what);
         elsewhere.grabKeyboardFocus();
-        runMessageLoop (30);
-        ASSERT_FALSE (host.hasKeyboardFocus (true));
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return ! host.hasKeyboardFocus (true); }));
 
         comeBack();
-        runMessageLoop (30);
-        EXPECT_TRUE (content->cancelButton.hasKeyboardFocus (false));
+        EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return content->cancelButton.hasKeyboardFocus (false); }));
     }
 
     // Fading out, the items take no input: the host keeps the keys and swallows them.
     host.beginFadeOut ({});
     elsewhere.grabKeyboardFocus();
     host.grabKeyboardFocus();
-    runMessageLoop (30);
-    EXPECT_TRUE (host.hasKeyboardFocus (false));
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return host.hasKeyboardFocus (false); }));
+    vornaTest::runPostedCalls();
     EXPECT_TRUE (log.results.empty());
 
     editor.removeChildComponent (&host);

@@ -17,7 +17,7 @@ FocusedWindow::FocusedWindow (int width, int height)
 {
     window->setBounds (40, 40, width, height);
     shown = std::make_unique<ShownWindow> (*window);
-    runMessageLoopUntil ([] { return juce::Process::isForegroundProcess(); }, 2000);
+    runMessageLoopUntil ([] { return juce::Process::isForegroundProcess(); });
 }
 
 FocusedWindow::~FocusedWindow()
@@ -37,7 +37,7 @@ void FocusedWindow::sendMouse (juce::Point<float> position, juce::ModifierKeys m
 void FocusedWindow::moveMouse (juce::Point<float> position)
 {
     sendMouse (position, {});
-    runMessageLoop (10);
+    runPostedCalls();
 }
 
 void FocusedWindow::click (juce::Point<float> position)
@@ -45,7 +45,7 @@ void FocusedWindow::click (juce::Point<float> position)
     sendMouse (position, {});
     sendMouse (position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
     sendMouse (position, {});
-    runMessageLoop (10);
+    runPostedCalls();
 }
 
 void FocusedWindow::wheel (juce::Point<float> position, float deltaY, bool smooth)
@@ -59,7 +59,7 @@ void FocusedWindow::wheel (juce::Point<float> position, float deltaY, bool smoot
         peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, juce::Time::currentTimeMillis(), details);
     }
 
-    runMessageLoop (10);
+    runPostedCalls();
 }
 
 bool FocusedWindow::pressKey (const juce::KeyPress& key)

@@ -15,9 +15,7 @@ ShownWindow::ShownWindow (juce::Component& c)
 {
     content.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     content.setVisible (true);
-    runMessageLoop (100);
-    content.toFront (true);
-    runMessageLoop (50);
+    bringToFrontWithFocus (content);
 }
 
 ShownWindow::~ShownWindow()

@@ -4,6 +4,7 @@
 #include "ui/kit/MillisecondClock.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vornaTest
@@ -18,6 +19,12 @@ struct FakeClock
         return [this] { return now; };
     }
 
+    // The same counter, for the clocks kept in fractional milliseconds.
+    std::function<double()> hiResSource()
+    {
+        return [this] { return (double) now; };
+    }
+
     void advance (juce::uint32 ms) { now += ms; }
 };
 
@@ -28,7 +35,8 @@ bool hasDisplay();
     if (! vornaTest::hasDisplay()) \
     GTEST_SKIP() << "needs a display (run under xvfb-run)"
 
-// Shows a component in a desktop window of its own, in front and with focus, for as long as it lives.
+// Shows a component in a desktop window of its own, in front and with focus (waited for), for as long as it
+// lives.
 class ShownWindow
 {
 public:

@@ -78,13 +78,13 @@ TEST (InfoKeyListener, NothingActsWhileTypingOrOnceTheEditorIsGone)
     holder.setBounds (0, 0, 120, 30);
     field.setBounds (0, 0, 120, 30);
     field.grabKeyboardFocus();
-    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return field.hasKeyboardFocus (false); }, 2000));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return field.hasKeyboardFocus (false); }));
 
     for (auto c : { 'g', 'a', 'b' })
         EXPECT_FALSE (press (listener, c)) << (char) c;
 
     editor.grabKeyboardFocus();
-    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return editor.hasKeyboardFocus (false); }, 2000));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return editor.hasKeyboardFocus (false); }));
     EXPECT_TRUE (press (listener, 'a'));
 
     auto gone = std::make_unique<Editor>();

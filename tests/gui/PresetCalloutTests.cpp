@@ -8,7 +8,6 @@
 namespace
 {
 using NolDialog::PresetCalloutContent;
-using vornaTest::runMessageLoop;
 
 PresetMenuRow header (const juce::String& folder)
 {
@@ -402,7 +401,7 @@ struct ContentInWindow
     {
         window.getComponent().addAndMakeVisible (*content);
         content->setTopLeftPosition (20, 20);
-        runMessageLoop (30);
+        vornaTest::runPostedCalls();
     }
 
     ~ContentInWindow() { window.getComponent().removeChildComponent (content.get()); }
@@ -470,16 +469,19 @@ TEST (PresetCalloutWindow, StaysAtItsAnchorWhenASectionFoldsAndOutlivesItsOwner)
     CallLog log;
     const juce::Point<int> anchor (54, 55);
     owner->open (manyRows(), log, anchor);
-    runMessageLoop (100);
+
+    // The box checks every 200 ms whether the process has the focus and goes if not: past the first check.
+    vornaTest::runTimersDueWithin (250);
     ASSERT_NE (owner->box, nullptr) << "the box stays open while the window has the focus";
     EXPECT_EQ (owner->box->getBounds(), juce::Rectangle<int> (anchor.x, anchor.y, 406, 400));
 
     // Folding both sections leaves 5 rows: the box shrinks but keeps its top-left corner.
     owner->content->listBoxItemClicked (0, vornaTest::makeMouseEventAt (owner->content->getList(), {}));
     owner->content->listBoxItemClicked (1, vornaTest::makeMouseEventAt (owner->content->getList(), {}));
-    runMessageLoop (50);
+    const juce::Rectangle<int> folded (anchor.x, anchor.y, 406, 5 * 28 + 8);
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return owner->box == nullptr || owner->box->getBounds() == folded; }));
     ASSERT_NE (owner->box, nullptr);
-    EXPECT_EQ (owner->box->getBounds(), juce::Rectangle<int> (anchor.x, anchor.y, 406, 5 * 28 + 8));
+    EXPECT_EQ (owner->box->getBounds(), folded);
     EXPECT_EQ (*owner->sections, (PresetSectionStates { { "Factory", false }, { "User", false } }));
 
     // The owner goes while the menu is showing: the menu still has a live map to read and write.
@@ -494,7 +496,7 @@ TEST (PresetCalloutWindow, StaysAtItsAnchorWhenASectionFoldsAndOutlivesItsOwner)
     EXPECT_TRUE ((*sections.lock())["Factory"]);
 
     // The framework dismisses a box whose parent went; the map goes with the last menu.
-    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return box == nullptr; }, 2000));
+    EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return box == nullptr; }));
     EXPECT_TRUE (sections.expired());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "AutomationTestSupport.h"
 #include "RescaleTestSupport.h"
 #include "TestSupport.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,26 +53,45 @@ protected:
     {
         window = std::make_unique<vornaTest::HostWindow> (vornaTest::makeScalingEditor (processor, rowFont), hostFollows);
         window->show();
+        stepFadesByHand();
+    }
+
+    // The menu's fades run on a clock the test moves, so a check of a fade in progress never depends on how
+    // fast the machine polls.
+    void stepFadesByHand() { surface().setFadeClock (fadeClock.hiResSource()); }
+
+    // Moves the fade clock past a whole fade and waits until the menu is in the state that follows.
+    bool finishFade (int state)
+    {
+        fadeClock.advance ((juce::uint32) Surface::menuFadeMs);
+        return waitForMenuState (state);
     }
 
     nolRescale::Editor& editor() { return static_cast<nolRescale::Editor&> (window->getEditor()); }
     Surface& surface() { return editor().getSurface(); }
     juce::Component& content() { return *surface().getContent(); }
 
-    bool waitForConfirmed (int percent, int timeoutMs = 4000)
+    bool waitForConfirmed (int percent, int timeoutMs = vornaTest::patientWaitMs)
     {
         return vornaTest::runMessageLoopUntil (
             [&] { return surface().getCurrentPercent() == percent && surface().getRequestedPercent() == 0; },
             timeoutMs);
     }
 
-    bool waitForMenuState (int state)
+    // The surface's sizes, for failure messages.
+    std::string sizes()
     {
-        return vornaTest::runMessageLoopUntil ([&] { return surface().getMenuState() == state; }, 3000);
+        return "current " + std::to_string (surface().getCurrentPercent()) + ", requested " + std::to_string (surface().getRequestedPercent()) + ", saved " + std::to_string (surface().getSavedPercent()) + ", file " + std::to_string (surface().getSettings().readPercent()) + ", window " + window->getBounds().toString().toStdString();
     }
 
-    // A press and release through the window's peer, at a point of the component.
-    void click (juce::Component& component, juce::Point<int> point)
+    bool waitForMenuState (int state)
+    {
+        return vornaTest::runMessageLoopUntil ([&] { return surface().getMenuState() == state; });
+    }
+
+    // A press and release through the window's peer, at a point of the component; what the click does at once
+    // can be checked right after.
+    void sendClick (juce::Component& component, juce::Point<int> point)
     {
         auto* peer = window->getPeer();
         ASSERT_NE (peer, nullptr);
@@ -85,7 +105,13 @@ protected:
         send ({});
         send (juce::ModifierKeys::leftButtonModifier);
         send ({});
-        vornaTest::runMessageLoop (20);
+    }
+
+    // The same, and the calls the click posted have run.
+    void click (juce::Component& component, juce::Point<int> point)
+    {
+        sendClick (component, point);
+        vornaTest::runPostedCalls();
     }
 
     void clickButton() { click (surface().getResizeButton(), { 14, 14 }); }
@@ -93,7 +119,7 @@ protected:
     bool openMenu()
     {
         clickButton();
-        return waitForMenuState (Surface::menuOpen);
+        return surface().getMenuState() == Surface::menuOpening && finishFade (Surface::menuOpen);
     }
 
     juce::StringArray rowTexts()
@@ -119,6 +145,7 @@ protected:
 
     // What the processor hands the scaling host.
     juce::Font rowFont { getMontserratMediumFont (18.0f) };
+    vornaTest::FakeClock fadeClock;
     vornaTest::TinyProcessor processor;
     std::unique_ptr<vornaTest::TinyProcessor> aaxProcessor; // outlives the window, whose editor binds to it
     std::unique_ptr<vornaTest::HostWindow> window;
@@ -132,7 +159,9 @@ TEST_F (RescaleHostTest, FirstStartOpensAtTheDesignSizeAndWritesNothing)
     EXPECT_EQ (editor().getWidth(), 512);
     EXPECT_EQ (editor().getHeight(), 528);
     EXPECT_EQ (surface().percentFromBounds(), 100);
-    vornaTest::runMessageLoop (500);
+
+    // A few more rounds of the surface's checks, any of which could save.
+    vornaTest::runTimersDueWithin (3 * Surface::idleIntervalMs);
     EXPECT_FALSE (surface().getSettings().getFile().exists());
 }
 
@@ -186,16 +215,16 @@ TEST_F (RescaleHostTest, ChoosingASizeAsksTheHostAndSavesItOnceTheWindowFollowed
 
     auto& row = *surface().getMenu()->rows.back();
     ASSERT_EQ (row.getPercent(), largest);
-    click (row, { 40, 16 });
+    sendClick (row, { 40, 16 });
 
-    // The menu fades out; the host is asked at once.
+    // The menu fades out; the host is asked at once (the surface confirms the host's size on its timer).
     EXPECT_EQ (surface().getMenuState(), Surface::menuClosing);
     EXPECT_EQ (editor().getWidth(), w);
     EXPECT_EQ (editor().getHeight(), h);
     EXPECT_EQ (surface().getRequestedPercent(), largest);
     EXPECT_FALSE (surface().getSettings().getFile().exists());
 
-    ASSERT_TRUE (waitForMenuState (Surface::menuClosed));
+    ASSERT_TRUE (finishFade (Surface::menuClosed));
     EXPECT_FALSE (surface().isMenuPresent());
     ASSERT_TRUE (waitForConfirmed (largest));
     EXPECT_EQ (window->getWidth(), w);
@@ -204,8 +233,8 @@ TEST_F (RescaleHostTest, ChoosingASizeAsksTheHostAndSavesItOnceTheWindowFollowed
     // The next editor opens at the saved size.
     window.reset();
     open();
-    EXPECT_EQ (editor().getWidth(), w);
-    EXPECT_TRUE (waitForConfirmed (largest));
+    EXPECT_EQ (editor().getWidth(), w) << sizes();
+    EXPECT_TRUE (waitForConfirmed (largest)) << sizes();
 }
 
 TEST_F (RescaleHostTest, AHostThatKeepsItsWindowGetsTheConfirmedSizeBackAndNothingIsSaved)
@@ -214,13 +243,13 @@ TEST_F (RescaleHostTest, AHostThatKeepsItsWindowGetsTheConfirmedSizeBackAndNothi
     open (false);
 
     // The window was made at the first size, so it matches.
-    ASSERT_TRUE (waitForConfirmed (75));
+    ASSERT_TRUE (waitForConfirmed (75)) << sizes();
 
     const auto start = juce::Time::getMillisecondCounter();
     surface().applySize (100, true);
     EXPECT_EQ (editor().getWidth(), 512);
 
-    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }, 4000));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, Surface::requestTimeoutMs);
     EXPECT_EQ (editor().getWidth(), 384);
     EXPECT_EQ (editor().getHeight(), 396);
@@ -279,7 +308,7 @@ TEST_F (RescaleHostTest, EscapeAClickOutsideAndTheButtonCloseTheMenuWithAFade)
     for (size_t i = 0; i < std::size (closers); ++i)
     {
         ASSERT_TRUE (openMenu()) << i;
-        auto* box = surface().getMenuBox();
+        juce::Component::SafePointer<Surface::MenuBox> box (surface().getMenuBox());
         ASSERT_NE (box, nullptr);
 
         closers[i]();
@@ -287,12 +316,20 @@ TEST_F (RescaleHostTest, EscapeAClickOutsideAndTheButtonCloseTheMenuWithAFade)
         EXPECT_FALSE (surface().getResizeButton().menuOpen) << i;
 
         // Still there, fading, and no longer taking clicks; gone after the fade.
-        vornaTest::runMessageLoop (100);
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return ! surface().menuHoldsEditor(); })) << i;
+        fadeClock.advance (100);
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return box == nullptr || box->getAlpha() < 1.0f; })) << i;
+        ASSERT_NE (box, nullptr) << i;
         EXPECT_TRUE (surface().isMenuPresent()) << i;
         EXPECT_GT (box->getAlpha(), 0.0f) << i;
         EXPECT_LT (box->getAlpha(), 1.0f) << i;
-        ASSERT_TRUE (waitForMenuState (Surface::menuClosed)) << i;
+        bool clicksSelf = true, clicksChildren = true;
+        box->getInterceptsMouseClicks (clicksSelf, clicksChildren);
+        EXPECT_FALSE (clicksSelf || clicksChildren) << i;
+
+        ASSERT_TRUE (finishFade (Surface::menuClosed)) << i;
         EXPECT_FALSE (surface().isMenuPresent()) << i;
+        EXPECT_EQ (box, nullptr) << i;
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << i;
         EXPECT_EQ (surface().getRequestedPercent(), 0) << i;
     }
@@ -304,30 +341,38 @@ TEST_F (RescaleHostTest, TheButtonDuringTheFadeOutReopensTheSameMenu)
     ASSERT_TRUE (waitForConfirmed (100));
     ASSERT_TRUE (openMenu());
 
-    auto* box = surface().getMenuBox();
+    juce::Component::SafePointer<Surface::MenuBox> box (surface().getMenuBox());
     auto* firstRow = surface().getMenu()->rows.front().get();
 
+    // The posted close has run and the fade is under way.
     surface().closeSizeMenu();
-    vornaTest::runMessageLoop (60); // the posted close has run; the fade is under way
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return ! surface().menuHoldsEditor(); }));
+    fadeClock.advance (100);
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return box == nullptr || box->getAlpha() < 1.0f; }));
+    ASSERT_NE (box, nullptr);
     const auto alphaBefore = box->getAlpha();
     EXPECT_LT (alphaBefore, 1.0f);
+    EXPECT_GT (alphaBefore, 0.0f);
     EXPECT_FALSE (surface().menuHoldsEditor());
 
     surface().showSizeMenu();
     EXPECT_EQ (surface().getMenuState(), Surface::menuOpening);
-    EXPECT_EQ (surface().getMenuBox(), box);
+    EXPECT_EQ (surface().getMenuBox(), box.getComponent());
     EXPECT_EQ (surface().getMenu()->rows.front().get(), firstRow);
     EXPECT_TRUE (surface().menuHoldsEditor());
     EXPECT_NEAR (box->getAlpha(), alphaBefore, 0.01f);
-    ASSERT_TRUE (waitForMenuState (Surface::menuOpen));
+    ASSERT_TRUE (finishFade (Surface::menuOpen));
+    ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getAlpha(), 1.0f);
 
     // Reopened before the posted close ran: it finds the state changed and keeps holding the editor.
     surface().closeSizeMenu();
     surface().showSizeMenu();
-    vornaTest::runMessageLoop (50);
+    vornaTest::runPostedCalls();
+    ASSERT_NE (box, nullptr);
     EXPECT_TRUE (surface().menuHoldsEditor());
-    EXPECT_TRUE (waitForMenuState (Surface::menuOpen));
+    EXPECT_TRUE (finishFade (Surface::menuOpen));
+    EXPECT_EQ (surface().getMenuBox(), box.getComponent());
 }
 
 TEST_F (RescaleHostTest, TheMenuStaysShutWhileARequestIsPendingOrSomethingElseIsModal)
@@ -339,7 +384,7 @@ TEST_F (RescaleHostTest, TheMenuStaysShutWhileARequestIsPendingOrSomethingElseIs
     clickButton();
     EXPECT_EQ (surface().getMenuState(), Surface::menuClosed);
     EXPECT_FALSE (surface().isMenuPresent());
-    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }, 4000));
+    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }));
 
     juce::Component dialog;
     content().addAndMakeVisible (dialog);
@@ -420,7 +465,7 @@ TEST_F (RescaleHostTest, ClosingTheEditorWithTheMenuOpenLeavesNothingBehind)
     surface().closeSizeMenu(); // a close message is in flight
 
     window.reset();
-    vornaTest::runMessageLoop (100);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
@@ -440,6 +485,7 @@ TEST_F (RescaleHostTest, AnAutomationClickThroughTheWindowReachesTheHostsQuestio
     window = std::make_unique<vornaTest::HostWindow> (
         std::make_unique<nolRescale::Editor> (*aaxProcessor, std::move (inner), "VORNA", rowFont));
     window->show();
+    stepFadesByHand();
     ASSERT_TRUE (waitForConfirmed (100));
 
     const auto gain = aaxProcessor->state.getParameter ("gain");

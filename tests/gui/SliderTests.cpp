@@ -168,7 +168,7 @@ TEST (InteractiveKnob, DoubleClickClosesTheValueEditorDiscardingItsText)
 
     // The closed label goes on the next message loop turn, not inside the call.
     EXPECT_EQ (knob.getNumChildComponents(), 1);
-    vornaTest::runMessageLoopUntil ([&] { return knob.getNumChildComponents() == 0; }, 1000);
+    vornaTest::runMessageLoopUntil ([&] { return knob.getNumChildComponents() == 0; });
     EXPECT_EQ (knob.getNumChildComponents(), 0);
 
     // Dismissing with nothing open changes nothing.
@@ -191,7 +191,7 @@ TEST (InteractiveKnob, ValueEditorAppliesTypedTextWhenItCloses)
     label->hideEditor (false);
     EXPECT_DOUBLE_EQ (knob.getValue(), 7.5);
 
-    vornaTest::runMessageLoopUntil ([&] { return knob.getNumChildComponents() == 0; }, 1000);
+    vornaTest::runMessageLoopUntil ([&] { return knob.getNumChildComponents() == 0; });
     EXPECT_FALSE (knob.isValueEditorOpen());
     EXPECT_EQ (knob.getNumChildComponents(), 0);
 }

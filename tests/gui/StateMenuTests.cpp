@@ -8,7 +8,6 @@
 
 #include <memory>
 
-using vornaTest::runMessageLoop;
 using vornaTest::runMessageLoopUntil;
 
 namespace
@@ -113,7 +112,7 @@ TEST (NolStateMenu, AnItemRunsItsActionThenClosesTheMenu)
     for (auto* item : { &menu->copyToOtherItem, &menu->copyStateItem, &menu->pasteStateItem, &menu->resetItem })
         item->triggerClick();
 
-    runMessageLoop (30);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (calls.log, (std::vector<juce::String> { "copyToOther", "chosen", "copyState", "chosen", "paste", "chosen",
                                                        "reset", "chosen" }));
 
@@ -127,7 +126,7 @@ TEST (NolStateMenu, AnItemRunsItsActionThenClosesTheMenu)
         doomed.reset();
     };
     raw->resetItem.triggerClick();
-    runMessageLoop (30);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (ending.log, (std::vector<juce::String> { "reset" }));
 }
 
@@ -145,13 +144,13 @@ TEST (StateMenuCallout, OpensFadingInWithTheSharedLookAndNoArrow)
     EXPECT_EQ (box.getParentComponent(), &parent);
     EXPECT_EQ (&box.getLookAndFeel(), look.get());
     EXPECT_LT (box.getAlpha(), 0.5f) << "fading in";
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return safe != nullptr && safe->getAlpha() == 1.0f; }, 1500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return safe != nullptr && safe->getAlpha() == 1.0f; }));
     ASSERT_NE (safe, nullptr);
     EXPECT_TRUE (safe->isShowing());
 
     nolStateMenu::close (*safe, nullptr, true);
     EXPECT_EQ (&safe->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return safe == nullptr; }, 1500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return safe == nullptr; }));
 }
 
 TEST (StateMenuCallout, AFadingCloseHidesAtOnceAndDismissesLater)
@@ -163,7 +162,7 @@ TEST (StateMenuCallout, AFadingCloseHidesAtOnceAndDismissesLater)
     auto& box = nolStateMenu::launch (calls.makeMenu ("Copy A to B", true), { 386, 3, 34, 34 }, parent,
                                       getSharedCalloutLookAndFeel(), nullptr);
     juce::Component::SafePointer<juce::CallOutBox> safe (&box);
-    runMessageLoop (300);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return safe == nullptr || safe->getAlpha() == 1.0f; }));
     ASSERT_NE (safe, nullptr);
 
     nolStateMenu::close (*safe, nullptr, false);
@@ -171,7 +170,7 @@ TEST (StateMenuCallout, AFadingCloseHidesAtOnceAndDismissesLater)
     bool self = true, children = true;
     safe->getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self || children) << "no click reaches a closing menu";
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return safe == nullptr; }, 1500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return safe == nullptr; }));
 }
 
 TEST (StateMenuCallout, TheBoxNeverOutlivesItsLookWhenItsParentClosesDuringTheFade)
@@ -180,28 +179,35 @@ TEST (StateMenuCallout, TheBoxNeverOutlivesItsLookWhenItsParentClosesDuringTheFa
     auto parent = std::make_unique<Parent>();
     parent->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     parent->setVisible (true);
-    runMessageLoop (100);
-    parent->toFront (true);
+    ASSERT_TRUE (vornaTest::bringToFrontWithFocus (*parent));
     Calls calls;
 
     auto look = getSharedCalloutLookAndFeel();
     std::weak_ptr<TransparentCalloutLookAndFeel> weakLook = look;
     auto& box = nolStateMenu::launch (calls.makeMenu ("Copy A to B", true), { 386, 3, 34, 34 }, *parent, look, nullptr);
     juce::Component::SafePointer<juce::CallOutBox> safe (&box);
-    runMessageLoop (300);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return safe == nullptr || safe->getAlpha() == 1.0f; }));
+    ASSERT_NE (safe, nullptr);
 
     nolStateMenu::close (*safe, nullptr, false);
     look.reset();   // the editor lets go of the look...
     parent.reset(); // ...and closes within the 250 ms
     ASSERT_NE (safe, nullptr);
 
-    for (int i = 0; i < 50 && safe != nullptr; ++i)
-    {
-        ASSERT_NE (weakLook.lock(), nullptr) << "the look went while the box still exists";
-        safe->createComponentSnapshot (juce::Rectangle<int> (0, 0, 10, 10)); // paints with its look
-        runMessageLoop (20);
-    }
+    // Paints the box with its look at every turn of the message loop until it goes.
+    bool lookWentFirst = false;
+    EXPECT_TRUE (runMessageLoopUntil ([&] {
+        if (safe == nullptr)
+            return true;
 
+        lookWentFirst = weakLook.expired();
+
+        if (! lookWentFirst)
+            safe->createComponentSnapshot (juce::Rectangle<int> (0, 0, 10, 10));
+
+        return lookWentFirst;
+    }));
+    EXPECT_FALSE (lookWentFirst) << "the look went while the box still exists";
     EXPECT_EQ (safe, nullptr);
     EXPECT_EQ (weakLook.lock(), nullptr) << "let go once the box is gone";
 }

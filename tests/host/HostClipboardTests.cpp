@@ -3,6 +3,7 @@
 
 #include "HostedEditorWindow.h"
 #include "PluginHost.h"
+#include "ScreenWaits.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 
@@ -12,8 +13,10 @@ namespace
 {
 constexpr int blockSize = 512;
 
-// Design points of the editor at 100 %: the A button, and the items of its menu, which opens below it.
+// Design points of the editor at 100 %: the A button, and the items of its menu, which opens below it
+// (160 wide, centred under the button, four rows of 32 from y 37).
 const juce::Point<int> slotA { 403, 32 };
+const juce::Rectangle<int> slotAMenuRows { 343, 41, 120, 120 };
 const juce::Point<int> copyStateItem { 403, 37 + 32 + 16 };
 const juce::Point<int> pasteStateItem { 403, 37 + 2 * 32 + 16 };
 
@@ -31,11 +34,9 @@ void chooseFromSlotAMenu (juce::AudioPluginInstance& plugin, juce::Point<int> it
 {
     vornaHost::HostedEditorWindow window (plugin, { 20, 20 });
     ASSERT_TRUE (window.waitForEditorSize (512, 528));
-    vornaHost::pumpMessages (300);
 
     const auto origin = window.getEditorScreenBounds().getPosition();
-    ASSERT_TRUE (vornaHost::xscreen::click (origin + slotA, 3));
-    vornaHost::pumpMessages (500);
+    ASSERT_TRUE (vornaTest::clickShows (window, slotA, slotAMenuRows, 3));
 
     // VORNA_PICTURES_DIR=<folder> keeps a picture of the open menu.
     if (const auto folder = juce::SystemStats::getEnvironmentVariable ("VORNA_PICTURES_DIR", {}); folder.isNotEmpty())
@@ -47,8 +48,10 @@ void chooseFromSlotAMenu (juce::AudioPluginInstance& plugin, juce::Point<int> it
             png.writeImageToStream (vornaHost::xscreen::grab (window.getEditorScreenBounds()), out);
     }
 
+    // The menu closes once the item has acted.
+    const auto open = vornaHost::xscreen::grab (slotAMenuRows + origin);
     ASSERT_TRUE (vornaHost::xscreen::click (origin + item));
-    vornaHost::pumpMessages (300);
+    EXPECT_TRUE (vornaTest::waitForScreenChange (slotAMenuRows + origin, open));
 }
 
 juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& signal)

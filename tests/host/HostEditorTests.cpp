@@ -2,6 +2,7 @@
 
 #include "HostedEditorWindow.h"
 #include "PluginHost.h"
+#include "ScreenWaits.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 
@@ -53,17 +54,16 @@ TEST_F (HostedEditor, ChoosingASizeAsksTheHostForItAndTheNextEditorOpensThere)
     {
         vornaHost::HostedEditorWindow window (*loaded.instance, { 20, 20 });
         ASSERT_TRUE (window.waitForEditorSize (512, 528));
-        vornaHost::pumpMessages (300);
 
         // The size button in the bottom-right corner, then the 150 % row of its menu (rows of 32 pixels,
-        // 75 / 100 / 150 / 200 from the top, in a box whose bottom is 8 pixels above the editor's).
-        ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 490, 508)));
-        vornaHost::pumpMessages (500);
+        // 75 / 100 / 150 / 200 from the top, in an 80 pixel wide box whose bottom is 8 pixels above the
+        // editor's).
+        ASSERT_TRUE (vornaTest::clickShows (window, { 490, 508 }, { 392, 384, 80, 136 }));
         ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 432, 384 + 4 + 2 * 32 + 16)));
 
         EXPECT_TRUE (window.waitForEditorSize (768, 792));
         // The size is saved once the host's window has followed.
-        EXPECT_TRUE (vornaTest::runMessageLoopUntil ([] { return vornaHost::interfaceSizeFile().existsAsFile(); }, 3000));
+        EXPECT_TRUE (vornaTest::runMessageLoopUntil ([] { return vornaHost::interfaceSizeFile().existsAsFile(); }));
     }
 
     vornaHost::HostedEditorWindow again (*loaded.instance, { 20, 20 });
@@ -157,14 +157,12 @@ TEST_F (HostedEditor, APresetChosenFromTheMenuChangesTheSound)
     {
         vornaHost::HostedEditorWindow window (plugin, { 20, 20 });
         ASSERT_TRUE (window.waitForEditorSize (512, 528));
-        vornaHost::pumpMessages (300);
 
         // The preset display opens the menu: FACTORY, then Default, Classic OD, Grind-y Bass, Heat in rows of
         // 28 pixels from y 59.
-        ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 256, 32)));
-        vornaHost::pumpMessages (500);
+        ASSERT_TRUE (vornaTest::clickShows (window, { 256, 32 }, { 156, 59, 200, 5 * 28 }));
         ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 256, 59 + 4 * 28 + 14)));
-        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return parameterValues() != defaultValues; }, 3000));
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return parameterValues() != defaultValues; }));
         vornaHost::pumpMessages (200);
     }
 

@@ -4,6 +4,7 @@
 
 #include "HostedEditorWindow.h"
 #include "PluginHost.h"
+#include "ScreenWaits.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 
@@ -56,6 +57,8 @@ protected:
     void close (int index)
     {
         windows[(size_t) index].reset();
+        // A while for whatever the closed editor left behind to act: the other editor is tried afterwards, so
+        // a fault that shows only later cannot pass unseen.
         vornaHost::pumpMessages (300);
     }
 
@@ -69,26 +72,28 @@ protected:
         if (bypass == nullptr || bypass->getValue() > 0.5f)
             return ::testing::AssertionFailure() << "editor " << index << ": Bypass is not off to start with";
 
-        vornaHost::pumpMessages (300);
         const auto origin = window.getEditorScreenBounds().getPosition();
         const auto pedal = juce::Rectangle<int> (20, 80, 470, 320) + origin;
         const auto footswitch = juce::Point<int> (264, 440) + origin;
-        const auto undimmed = vornaHost::xscreen::grab (pedal);
+        const auto undimmed = vornaTest::waitForStillScreen (pedal);
+
+        if (! undimmed.isValid())
+            return ::testing::AssertionFailure() << "editor " << index << ": the pedal never held still";
 
         if (! vornaHost::xscreen::click (footswitch))
             return ::testing::AssertionFailure() << "no click could be sent";
 
-        if (! vornaTest::runMessageLoopUntil ([&] { return bypass->getValue() > 0.5f; }, 3000))
+        if (! vornaTest::runMessageLoopUntil ([&] { return bypass->getValue() > 0.5f; }))
             return ::testing::AssertionFailure() << "editor " << index << ": the click on the footswitch did nothing";
 
         if (! vornaTest::runMessageLoopUntil (
-                [&] { return vornaHost::xscreen::differingShare (undimmed, vornaHost::xscreen::grab (pedal)) > 0.5; }, 3000))
+                [&] { return vornaHost::xscreen::differingShare (undimmed, vornaHost::xscreen::grab (pedal)) > 0.5; }))
             return ::testing::AssertionFailure() << "editor " << index << ": Bypass is on but the pedal did not dim";
 
         bypass->setValueNotifyingHost (0.0f);
 
         if (! vornaTest::runMessageLoopUntil (
-                [&] { return vornaHost::xscreen::differingShare (undimmed, vornaHost::xscreen::grab (pedal)) < 0.02; }, 3000))
+                [&] { return vornaHost::xscreen::differingShare (undimmed, vornaHost::xscreen::grab (pedal)) < 0.02; }))
             return ::testing::AssertionFailure() << "editor " << index << ": the host switched Bypass off but the dim stays";
 
         return ::testing::AssertionSuccess();

@@ -4,6 +4,7 @@
 #include "HostedEditorWindow.h"
 #include "PluginHost.h"
 #include "ScopedLatin1Home.h"
+#include "ScreenWaits.h"
 #include "TestSupport.h"
 #include "XScreen.h"
 
@@ -11,11 +12,9 @@
 
 namespace
 {
-// The design point (x, y) of the editor shown at 100 %, on the screen.
-juce::Point<int> designPoint (const vornaHost::HostedEditorWindow& w, int x, int y)
-{
-    return w.getEditorScreenBounds().getPosition() + juce::Point<int> (x, y);
-}
+// Design areas of the editor at 100 %: the pedal, which a dialog dims, and the first rows of the preset menu.
+const juce::Rectangle<int> pedal { 20, 80, 470, 320 };
+const juce::Rectangle<int> presetMenuRows { 156, 59, 200, 5 * 28 };
 } // namespace
 
 TEST (UnusableHomeHost, LoadsPlaysOpensItsEditorAndSurvivesPresetActions)
@@ -44,23 +43,23 @@ TEST (UnusableHomeHost, LoadsPlaysOpensItsEditorAndSurvivesPresetActions)
             vornaHost::HostedEditorWindow window (plugin, { 20, 20 });
             ASSERT_NE (window.getEditor(), nullptr);
             EXPECT_TRUE (window.waitForEditorSize (512, 528)) << "no settings file: 100 %";
-            vornaHost::pumpMessages (300);
+            const auto origin = window.getEditorScreenBounds().getPosition();
 
             // ">" and "<" beside the preset display; each fails to load and says so in a dialog, which Escape
             // dismisses.
             for (const auto x : { 361, 151 })
             {
-                ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, x, 32)));
-                vornaHost::pumpMessages (400);
+                ASSERT_TRUE (vornaTest::clickShows (window, { x, 32 }, pedal)) << x;
+                const auto dialog = vornaHost::xscreen::grab (pedal + origin);
                 ASSERT_TRUE (vornaHost::xscreen::pressKeys ({ "Escape" }));
-                vornaHost::pumpMessages (400);
+                ASSERT_TRUE (vornaTest::waitForScreenChange (pedal + origin, dialog)) << x << ": the dialog stays";
             }
 
             // The preset display opens the menu (with its warning); its first row is the default preset.
-            ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 256, 32)));
-            vornaHost::pumpMessages (500);
-            ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 256, 59 + 28 + 14)));
-            vornaHost::pumpMessages (500);
+            ASSERT_TRUE (vornaTest::clickShows (window, { 256, 32 }, presetMenuRows));
+            const auto menu = vornaHost::xscreen::grab (presetMenuRows + origin);
+            ASSERT_TRUE (vornaHost::xscreen::click (origin + juce::Point<int> (256, 59 + 28 + 14)));
+            EXPECT_TRUE (vornaTest::waitForScreenChange (presetMenuRows + origin, menu));
         }
 
         juce::AudioBuffer<float> after (vornaHost::makeTestSignal (2, 48000.0, 0.1));

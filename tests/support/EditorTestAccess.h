@@ -36,6 +36,7 @@ struct VornaAudioProcessorEditorTestAccess
     static auto& calloutLookAndFeel (E& e) { return e.calloutLookAndFeel; }
     static auto& openLink (E& e) { return e.openLink; }
     static auto& shortcutsSubscription (E& e) { return e.shortcutsSubscription; }
+    static auto& slotNamesChanged (E& e) { return e.slotNamesChanged; }
 
     // Widgets.
 #define VORNA_EDITOR_WIDGET(name) \

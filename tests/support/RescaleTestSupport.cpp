@@ -58,9 +58,7 @@ void HostWindow::show()
     setTopLeftPosition (0, 0);
     addToDesktop (juce::ComponentPeer::windowHasDropShadow);
     setVisible (true);
-    runMessageLoop (100);
-    toFront (true);
-    runMessageLoop (100);
+    bringToFrontWithFocus (*this);
 }
 
 void HostWindow::componentMovedOrResized (juce::Component&, bool, bool)

@@ -31,7 +31,8 @@ public:
     explicit HostWindow (std::unique_ptr<juce::AudioProcessorEditor> editor, bool follows = true);
     ~HostWindow() override;
 
-    // Puts the window on the desktop at the top left of the main display, in front and focused.
+    // Puts the window on the desktop at the top left of the main display, in front, and waits until it has the
+    // focus.
     void show();
 
     juce::AudioProcessorEditor& getEditor() { return *editor; }

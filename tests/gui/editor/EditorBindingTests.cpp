@@ -98,7 +98,7 @@ TEST_F (EditorFixture, ClickingAToggleFlipsItsParameterInsideOneGesture)
 
         GestureCounter gestures (p);
         b.control (*editor)->triggerClick();
-        pumpUntil ([&] { return p.getValue() > 0.5f; }, 500);
+        pumpUntil ([&] { return p.getValue() > 0.5f; });
 
         EXPECT_GT (p.getValue(), 0.5f);
         EXPECT_EQ (gestures.begins, 1);
@@ -221,7 +221,7 @@ TEST_F (EditorFixture, DelayBoxWritesTheDelayInsideOneGestureAndFollowsIt)
 
     // Automation reaches the box at its next poll.
     p.setValueNotifyingHost (p.convertTo0to1 (1.25f));
-    EXPECT_TRUE (pumpUntil ([&] { return std::abs (box.getDisplayedValue() - 1.25f) < 0.006f; }, 1000))
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (box.getDisplayedValue() - 1.25f) < 0.006f; }))
         << box.getDisplayedValue();
 }
 
@@ -238,7 +238,7 @@ TEST_F (EditorFixture, LimiterButtonCyclesOffSafeAggroInsideOneGesture)
     {
         GestureCounter gestures (p);
         EditorAccess::limiterModeButton (*editor).triggerClick();
-        pumpUntil ([&, wanted = index] { return choice->getIndex() == wanted; }, 500);
+        pumpUntil ([&, wanted = index] { return choice->getIndex() == wanted; });
         EXPECT_EQ (choice->getIndex(), index);
         EXPECT_EQ (EditorAccess::limiterModeButton (*editor).getButtonText(), text);
         EXPECT_EQ (gestures.begins, 1);

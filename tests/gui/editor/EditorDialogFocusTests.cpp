@@ -27,6 +27,9 @@ public:
         window->show();
         window->setTopLeftPosition (position);
         EditorAccess::openLink (editor()) = [] (const juce::URL&) {};
+
+        // The size menu opens only once the host has confirmed the editor's first size.
+        EXPECT_TRUE (runMessageLoopUntil ([this] { return surface().getRequestedPercent() == 0; }));
     }
 
     ~Instance()
@@ -109,7 +112,7 @@ protected:
     void openSecondEditor()
     {
         second = std::make_unique<Instance> (juce::Point<int> { 600, 0 });
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return second->hasWindowFocus(); }, 3000));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return second->hasWindowFocus(); }));
     }
 
     // Opens Save Preset in the first editor and waits until its name field has the keys.
@@ -117,8 +120,8 @@ protected:
     {
         EditorAccess::presetActions (first->editor()).showSavePresetDialog();
         ASSERT_NE (first->nameDialog(), nullptr);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->nameDialog()->textEditor.hasKeyboardFocus (false); }, 3000));
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->topDialog()->contentHolder->getAlpha() >= 1.0f; }, 3000));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->nameDialog()->textEditor.hasKeyboardFocus (false); }));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->topDialog()->contentHolder->getAlpha() >= 1.0f; }));
     }
 
     // The first editor in front with an empty user folder and Save Preset open.
@@ -127,7 +130,7 @@ protected:
         first->store().userDir.deleteRecursively();
         first->store().userDir.createDirectory();
         first->window->toFront (true);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->hasWindowFocus(); }, 3000));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->hasWindowFocus(); }));
         openSaveDialog();
     }
 
@@ -135,13 +138,13 @@ protected:
     void workInSecondEditor()
     {
         second->clickPedal();
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return second->hasWindowFocus(); }, 3000));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return second->hasWindowFocus(); }));
         ASSERT_TRUE (second->editor().hasKeyboardFocus (true));
     }
 
     bool waitForNoDialog()
     {
-        return runMessageLoopUntil ([this] { return EditorAccess::dialogHosts (first->editor()).empty(); }, 3000);
+        return runMessageLoopUntil ([this] { return EditorAccess::dialogHosts (first->editor()).empty(); });
     }
 
     // The names of the saved user presets, sorted and joined with commas.
@@ -188,9 +191,8 @@ TEST_F (DialogFocus, AfterWorkingInAnotherEditorAClickBringsTheKeysBackToTheName
 
         workInSecondEditor();
         c.click (*first);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->hasWindowFocus(); }, 3000));
-        runMessageLoop (50);
-        EXPECT_TRUE (first->nameDialog()->textEditor.hasKeyboardFocus (false));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->hasWindowFocus(); }));
+        EXPECT_TRUE (runMessageLoopUntil ([this] { return first->nameDialog()->textEditor.hasKeyboardFocus (false); }));
 
         first->type ("ef");
         first->press (enter);
@@ -214,9 +216,8 @@ TEST_F (DialogFocus, AButtonReachedWithTabKeepsTheKeysAfterWorkingInAnotherEdito
 
         workInSecondEditor();
         c.click (*first);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->hasWindowFocus(); }, 3000));
-        runMessageLoop (50);
-        EXPECT_TRUE (first->nameDialog()->cancelButton.hasKeyboardFocus (false));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->hasWindowFocus(); }));
+        EXPECT_TRUE (runMessageLoopUntil ([this] { return first->nameDialog()->cancelButton.hasKeyboardFocus (false); }));
 
         // Return presses CANCEL: nothing is saved.
         first->press (enter);
@@ -247,6 +248,15 @@ TEST_F (DialogFocus, TheNameFieldHasTheKeysAgainOnceTheSizeMenuCloses)
           } },
     };
 
+    // The menu's fades run on a clock the test moves: the keys below are typed while the menu is still fading
+    // out, however slow the machine.
+    vornaTest::FakeClock fadeClock;
+    first->surface().setFadeClock (fadeClock.hiResSource());
+    const auto finishFade = [&] (int state) {
+        fadeClock.advance ((juce::uint32) Surface::menuFadeMs);
+        return runMessageLoopUntil ([&] { return first->surface().getMenuState() == state; });
+    };
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -254,16 +264,19 @@ TEST_F (DialogFocus, TheNameFieldHasTheKeysAgainOnceTheSizeMenuCloses)
         first->type ("ab");
 
         first->click (first->surface().getResizeButton(), { 14, 14 });
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->surface().getMenuState() == Surface::menuOpen; }, 3000));
+        ASSERT_EQ (first->surface().getMenuState(), Surface::menuOpening);
+        ASSERT_TRUE (finishFade (Surface::menuOpen));
         ASSERT_FALSE (first->nameDialog()->textEditor.hasKeyboardFocus (false));
 
         c.close (*first);
         ASSERT_EQ (first->surface().getMenuState(), Surface::menuClosing);
 
         // Keys typed while the menu still fades out reach the field as well.
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! first->surface().menuHoldsEditor(); }, 3000));
+        juce::Component::SafePointer<Surface::MenuBox> box (first->surface().getMenuBox());
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! first->surface().menuHoldsEditor(); }));
+        ASSERT_NE (box, nullptr) << "still fading out";
         first->type (c.typedAfter);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return first->surface().getMenuState() == Surface::menuClosed; }, 3000));
+        ASSERT_TRUE (finishFade (Surface::menuClosed));
         EXPECT_TRUE (first->nameDialog()->textEditor.hasKeyboardFocus (false));
 
         first->press (enter);
@@ -277,11 +290,11 @@ TEST_F (DialogFocus, EscapeInTheNameFieldCancelsAndALaterReturnSavesNothing)
     startInFirstEditor();
     first->type ("ab");
     first->press (escape);
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return first->topDialog() == nullptr || first->topDialog()->fadingOut; }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return first->topDialog() == nullptr || first->topDialog()->fadingOut; }));
 
     first->press (enter);
     ASSERT_TRUE (waitForNoDialog());
-    runMessageLoop (50);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (savedPresets(), juce::String());
 }
 } // namespace

@@ -40,7 +40,8 @@ protected:
         runMessageLoop (20);
     }
 
-    // Sends the keys and waits for the dialog's answer; noAnswer when none comes.
+    // Sends the keys and returns the dialog's answer once the calls they posted have run; noAnswer when none
+    // came.
     int answerAfter (const std::vector<juce::KeyPress>& keys)
     {
         answer = noAnswer;
@@ -48,7 +49,7 @@ protected:
         for (const auto& key : keys)
             press (key);
 
-        pumpUntil ([this] { return answer != noAnswer; }, 300);
+        vornaTest::runPostedCalls();
         return answer;
     }
 

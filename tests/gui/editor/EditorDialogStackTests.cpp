@@ -6,7 +6,6 @@
 #include <thread>
 
 using vornaTest::PresetEditorFixture;
-using vornaTest::runMessageLoop;
 
 namespace
 {
@@ -92,7 +91,7 @@ TEST_F (DialogStack, OnlyTheFirstAnswerOfADialogCounts)
     ASSERT_TRUE (host->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     content->okButton.onClick();
     content->okButton.onClick();
-    runMessageLoop (50);
+    vornaTest::runPostedCalls();
 
     EXPECT_EQ (answers.results, std::vector<int> { 1 });
     ASSERT_TRUE (waitForDialogs (0));
@@ -141,7 +140,7 @@ TEST_F (DialogStack, NothingIsShownOffTheMessageThread)
     Answers answers;
     std::thread other ([&] { EditorAccess::dialogs (*editor).showConfirmDialog ("Elsewhere", {}, "OK", {}, answers.callback()); });
     other.join();
-    runMessageLoop (50);
+    vornaTest::runPostedCalls(); // a show posted to the message thread would have run
 
     EXPECT_EQ (EditorAccess::dialogCount (*editor), 0);
     EXPECT_TRUE (EditorAccess::dialogHosts (*editor).empty());

@@ -6,20 +6,19 @@
 #include "processor/params/ParameterIds.h"
 
 using vornaTest::EditorFixture;
-using vornaTest::runMessageLoop;
 namespace ParamIds = nolSig::ParamIds;
 
 TEST_F (EditorFixture, SlotButtonsSwitchTheProcessorsSlot)
 {
     EditorAccess::slotBButton (*editor).triggerClick();
-    pumpUntil ([this] { return ! processor->getSlotBank().isStateA(); }, 500);
+    pumpUntil ([this] { return ! processor->getSlotBank().isStateA(); });
     EXPECT_FALSE (processor->getSlotBank().isStateA());
     EXPECT_EQ (EditorAccess::currentSlot (*editor), 1);
     EXPECT_TRUE (EditorAccess::slotBButton (*editor).isActive());
     EXPECT_FALSE (EditorAccess::slotAButton (*editor).isActive());
 
     EditorAccess::slotAButton (*editor).triggerClick();
-    pumpUntil ([this] { return processor->getSlotBank().isStateA(); }, 500);
+    pumpUntil ([this] { return processor->getSlotBank().isStateA(); });
     EXPECT_TRUE (processor->getSlotBank().isStateA());
     EXPECT_EQ (EditorAccess::currentSlot (*editor), 0);
     EXPECT_TRUE (EditorAccess::slotAButton (*editor).isActive());
@@ -33,7 +32,7 @@ TEST_F (EditorFixture, ASwitchTheProcessorRefusesLeavesTheButtonsOnTheActiveSlot
     editor = std::make_unique<VornaAudioProcessorEditor> (*processor);
 
     EditorAccess::slotBButton (*editor).triggerClick();
-    runMessageLoop (100);
+    vornaTest::runPostedCalls(); // the click has been handled
     EXPECT_TRUE (processor->getSlotBank().isStateA());
     EXPECT_EQ (EditorAccess::currentSlot (*editor), 0);
     EXPECT_TRUE (EditorAccess::slotAButton (*editor).isActive());
@@ -72,12 +71,12 @@ TEST_F (EditorFixture, PresetArrowsStepThroughTheSortedListAndWrap)
     const int n = (int) list.size();
 
     EditorAccess::nextPresetButton (*editor).triggerClick();
-    pumpUntil ([&] { return indexOfCurrent() == (start + 1) % n; }, 500);
+    pumpUntil ([&] { return indexOfCurrent() == (start + 1) % n; });
     EXPECT_EQ (indexOfCurrent(), (start + 1) % n);
 
     EditorAccess::prevPresetButton (*editor).triggerClick();
     EditorAccess::prevPresetButton (*editor).triggerClick();
-    pumpUntil ([&] { return indexOfCurrent() == (start + n - 1) % n; }, 500);
+    pumpUntil ([&] { return indexOfCurrent() == (start + n - 1) % n; });
     EXPECT_EQ (indexOfCurrent(), (start + n - 1) % n);
 
     // The loaded preset names the slot and shows clean.
@@ -102,7 +101,7 @@ TEST_F (EditorFixture, InfoButtonsOpenTheirLinksAndToggleTheShortcutSwitch)
 
     EditorAccess::manualButton (*editor).triggerClick();
     EditorAccess::websiteButton (*editor).triggerClick();
-    pumpUntil ([&] { return opened.size() == 2; }, 500);
+    pumpUntil ([&] { return opened.size() == 2; });
     ASSERT_EQ (opened.size(), 2);
     EXPECT_TRUE (opened[0].startsWith ("https://"));
     EXPECT_NE (opened[0], opened[1]);
@@ -110,7 +109,7 @@ TEST_F (EditorFixture, InfoButtonsOpenTheirLinksAndToggleTheShortcutSwitch)
     const bool before = processor->getKeyboardShortcutSwitch().isEnabled();
     EXPECT_EQ (EditorAccess::shortcutsButton (*editor).getToggleState(), before);
     EditorAccess::shortcutsButton (*editor).triggerClick();
-    pumpUntil ([&] { return (processor->getKeyboardShortcutSwitch().isEnabled()) != before; }, 500);
+    pumpUntil ([&] { return (processor->getKeyboardShortcutSwitch().isEnabled()) != before; });
     EXPECT_NE (processor->getKeyboardShortcutSwitch().isEnabled(), before);
     EXPECT_NE (EditorAccess::shortcutsButton (*editor).getToggleState(), before);
 }
@@ -131,7 +130,7 @@ TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
         for (int i = 0; i < 4; ++i)
             (i % 2 == 0 ? EditorAccess::manualButton (*editor) : EditorAccess::websiteButton (*editor)).triggerClick();
 
-        runMessageLoop (200);
+        vornaTest::runPostedCalls(); // the clicks have been handled
         EXPECT_EQ (vornaTest::countZombieChildren(), 0);
     }
 
@@ -152,7 +151,7 @@ TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
         EXPECT_EQ (opened[0], opened[1]);
         EXPECT_EQ (opened[2], opened[3]);
         EXPECT_NE (opened[1], opened[2]);
-        EXPECT_TRUE (pumpUntil ([] { return vornaTest::countZombieChildren() == 0; }, 2000))
+        EXPECT_TRUE (pumpUntil ([] { return vornaTest::countZombieChildren() == 0; }))
             << vornaTest::countZombieChildren() << " defunct";
     }
 
@@ -162,12 +161,12 @@ TEST_F (EditorFixture, InfoLinksOnAMachineWithoutABrowserLeaveNoDefunctProcess)
 TEST_F (EditorFixture, SettingsToggleOpensAndClosesTheSettingsPanel)
 {
     EditorAccess::settingsToggleButton (*editor).triggerClick();
-    pumpUntil ([this] { return EditorAccess::settingsPanel (*editor).isVisible(); }, 500);
+    pumpUntil ([this] { return EditorAccess::settingsPanel (*editor).isVisible(); });
     EXPECT_TRUE (EditorAccess::settingsPanel (*editor).isVisible());
     EXPECT_EQ (EditorAccess::settingsToggleButton (*editor).getButtonText(), "-");
 
     EditorAccess::settingsToggleButton (*editor).triggerClick();
-    pumpUntil ([this] { return ! EditorAccess::settingsPanel (*editor).isVisible(); }, 500);
+    pumpUntil ([this] { return ! EditorAccess::settingsPanel (*editor).isVisible(); });
     EXPECT_FALSE (EditorAccess::settingsPanel (*editor).isVisible());
     EXPECT_EQ (EditorAccess::settingsToggleButton (*editor).getButtonText(), "+");
 
@@ -193,7 +192,7 @@ TEST_F (EditorFixture, AClickElsewhereClosesTheInfoPanelExactlyOnce)
 {
     show();
     EditorAccess::logoHitbox (*editor).triggerClick();
-    pumpUntil ([this] { return EditorAccess::infoPanel (*editor).isVisible(); }, 500);
+    pumpUntil ([this] { return EditorAccess::infoPanel (*editor).isVisible(); });
     ASSERT_TRUE (EditorAccess::infoPanel (*editor).isVisible());
     EXPECT_TRUE (EditorAccess::mouseCloserRegistered (*editor));
 
@@ -201,7 +200,7 @@ TEST_F (EditorFixture, AClickElsewhereClosesTheInfoPanelExactlyOnce)
     const auto press = mouseEvent (*editor, { 400.0f, 480.0f });
     editor->mouseDown (press);
     EditorAccess::mouseCloser (*editor).mouseDown (press);
-    runMessageLoop (300);
+    vornaTest::runPostedCalls(); // the closes they posted have run
 
     EXPECT_FALSE (EditorAccess::infoPanel (*editor).isVisible());
     EXPECT_FALSE (EditorAccess::mouseCloserRegistered (*editor));
@@ -237,7 +236,7 @@ TEST_F (EditorFixture, BarButtonsFlashBeforeTheyActButThePresetDisplayDoesNot)
         SCOPED_TRACE (c.button->getButtonText());
         EditorAccess::buttonFlashOverlay (*editor).setVisible (false);
         c.button->triggerClick();
-        pumpUntil ([this] { return EditorAccess::buttonFlashOverlay (*editor).isVisible(); }, 500);
+        pumpUntil ([this] { return EditorAccess::buttonFlashOverlay (*editor).isVisible(); });
         EXPECT_TRUE (EditorAccess::buttonFlashOverlay (*editor).isVisible());
         EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getParentComponent(), c.parent);
         EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), c.button->getBounds());
@@ -246,7 +245,7 @@ TEST_F (EditorFixture, BarButtonsFlashBeforeTheyActButThePresetDisplayDoesNot)
     auto* flashParent = EditorAccess::buttonFlashOverlay (*editor).getParentComponent();
     const auto flashBounds = EditorAccess::buttonFlashOverlay (*editor).getBounds();
     EditorAccess::presetDisplay (*editor).triggerClick();
-    runMessageLoop (30);
+    vornaTest::runPostedCalls(); // the click has been handled
     EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getParentComponent(), flashParent);
     EXPECT_EQ (EditorAccess::buttonFlashOverlay (*editor).getBounds(), flashBounds);
 }

@@ -10,7 +10,6 @@
 #include <thread>
 
 using vornaTest::PresetEditorFixture;
-using vornaTest::runMessageLoop;
 
 namespace
 {
@@ -215,10 +214,12 @@ TEST_F (PresetMenu, ListsThePresetFoldersOnDisk)
 
 TEST_F (PresetMenu, OpensUnderThePresetDisplayWithTheTopBarLocked)
 {
+    show(); // a box in a process without the focus dismisses itself
     EditorAccess::presetMenu (*editor).showPresetMenu();
-    auto* box = dynamic_cast<juce::CallOutBox*> (EditorAccess::presetCallout (*editor).getComponent());
+    juce::Component::SafePointer<juce::CallOutBox> box (dynamic_cast<juce::CallOutBox*> (EditorAccess::presetCallout (*editor).getComponent()));
     ASSERT_NE (box, nullptr);
-    runMessageLoop (60);
+    vornaTest::runTimersDueWithin (60); // the box has been put back at its anchor
+    ASSERT_NE (box, nullptr);
 
     EXPECT_EQ (box->getBounds().getTopLeft(), juce::Point<int> (EditorAccess::prevPresetButton (*editor).getX() - 80, EditorAccess::presetDisplay (*editor).getBottom() + 6));
     EXPECT_EQ (box->getWidth(), 406);
@@ -228,8 +229,9 @@ TEST_F (PresetMenu, OpensUnderThePresetDisplayWithTheTopBarLocked)
     EditorAccess::presetMenu (*editor).closeOpenMenus();
     EXPECT_EQ (EditorAccess::presetCallout (*editor).getComponent(), nullptr);
     EXPECT_FALSE ((bool) EditorAccess::presetDisplay (*editor).getProperties()["menuHoverLock"]);
+    ASSERT_NE (box, nullptr) << "dismissed through a posted message";
     EXPECT_NE (&box->getLookAndFeel(), EditorAccess::calloutLookAndFeel (*editor).get()) << "the box lets go of the editor's look";
-    runMessageLoop (50);
+    EXPECT_TRUE (pumpUntil ([&] { return box == nullptr; }));
 }
 
 TEST_F (PresetMenu, CollapsedSectionsStayCollapsedAtTheNextOpening)
@@ -243,8 +245,9 @@ TEST_F (PresetMenu, CollapsedSectionsStayCollapsedAtTheNextOpening)
     const auto& rows = content->getVisibleRows();
     const auto factoryHeader = *std::find_if (rows.begin(), rows.end(), [] (const PresetMenuRow& r) { return r.kind == PresetMenuRow::SectionHeader; });
     content->toggleSection (factoryHeader);
+    juce::Component::SafePointer<juce::Component> firstBox (EditorAccess::presetCallout (*editor).getComponent());
     EditorAccess::presetMenu (*editor).closeOpenMenus();
-    runMessageLoop (30);
+    ASSERT_TRUE (pumpUntil ([&] { return firstBox == nullptr; }));
 
     EditorAccess::presetMenu (*editor).showPresetMenu();
     content = menuContent();

@@ -7,7 +7,6 @@
 #include <cmath>
 
 using vornaTest::EditorFixture;
-using vornaTest::runMessageLoop;
 namespace ParamIds = nolSig::ParamIds;
 
 namespace
@@ -21,8 +20,9 @@ protected:
         show();
     }
 
-    // One editor tick plus the processor's poller: what "within one tick" means for a change made elsewhere.
-    bool followsWithinATick (const std::function<bool()>& condition) { return pumpUntil (condition, 1000); }
+    // Waits until the editor shows a change made elsewhere: one editor tick plus the processor's poller on a
+    // quiet machine.
+    bool editorFollows (const std::function<bool()>& condition) { return pumpUntil (condition); }
 };
 
 juce::MemoryBlock projectWithSlotBActive (bool bDirty)
@@ -48,12 +48,12 @@ TEST_F (EditorRefresh, BypassDimsThePedalAndHidesTheLed)
     auto& bypass = parameter (ParamIds::bypassOn);
     bypass.setValueNotifyingHost (1.0f);
 
-    EXPECT_TRUE (followsWithinATick ([this] { return ! EditorAccess::ledView (*editor).isVisible() && EditorAccess::dimOverlay (*editor).isVisible(); }));
-    EXPECT_TRUE (pumpUntil ([this] { return std::abs (EditorAccess::dimOverlay (*editor).getAlpha() - 0.72f) < 0.01f; }, 1000));
+    EXPECT_TRUE (editorFollows ([this] { return ! EditorAccess::ledView (*editor).isVisible() && EditorAccess::dimOverlay (*editor).isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return std::abs (EditorAccess::dimOverlay (*editor).getAlpha() - 0.72f) < 0.01f; }));
 
     bypass.setValueNotifyingHost (0.0f);
-    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::ledView (*editor).isVisible(); }));
-    EXPECT_TRUE (pumpUntil ([this] { return ! EditorAccess::dimOverlay (*editor).isVisible(); }, 1000));
+    EXPECT_TRUE (editorFollows ([this] { return EditorAccess::ledView (*editor).isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([this] { return ! EditorAccess::dimOverlay (*editor).isVisible(); }));
 }
 
 TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
@@ -63,13 +63,13 @@ TEST_F (EditorRefresh, SettingsTextsFollowTheParameters)
     parameter (ParamIds::channelMode).setValueNotifyingHost (1.0f);
     dynamic_cast<juce::AudioParameterChoice&> (parameter (ParamIds::limiterButton)) = 2;
 
-    EXPECT_TRUE (followsWithinATick ([this] {
+    EXPECT_TRUE (editorFollows ([this] {
         return EditorAccess::filterPlacementButton (*editor).getButtonText() == "FILTERS: PRE" && EditorAccess::phaseButton (*editor).getButtonText() == "PH 180" && EditorAccess::channelModeButton (*editor).getButtonText() == "DUAL MONO" && EditorAccess::limiterModeButton (*editor).getButtonText() == "AGGRO";
     }));
 
     // Once on, the channel mode turns off again from the parameter.
     parameter (ParamIds::channelMode).setValueNotifyingHost (0.0f);
-    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "STEREO"; }));
+    EXPECT_TRUE (editorFollows ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "STEREO"; }));
 }
 
 TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
@@ -77,7 +77,7 @@ TEST_F (EditorRefresh, ASlotSwitchMadeElsewhereReachesTheSlotButtonsAndDisplay)
     processor->getSlotBank().setSlotPresetTag (1, "Factory/Heat");
     processor->getSlotBank().switchToSlotB();
 
-    EXPECT_TRUE (followsWithinATick ([this] {
+    EXPECT_TRUE (editorFollows ([this] {
         return EditorAccess::currentSlot (*editor) == 1 && EditorAccess::slotBButton (*editor).isActive() && ! EditorAccess::slotAButton (*editor).isActive() && EditorAccess::presetDisplay (*editor).getButtonText() == " Heat ";
     }))
         << EditorAccess::presetDisplay (*editor).getButtonText();
@@ -89,12 +89,12 @@ TEST_F (EditorRefresh, ARestoredProjectWithSlotBActiveShowsSlotB)
     {
         SCOPED_TRACE (dirty ? "changed" : "clean");
         processor->getSlotBank().switchToSlotA();
-        runMessageLoop (50);
+        ASSERT_TRUE (editorFollows ([this] { return EditorAccess::currentSlot (*editor) == 0; }));
         const auto project = projectWithSlotBActive (dirty);
         processor->setStateInformation (project.getData(), (int) project.getSize());
 
         const juce::String expected = dirty ? " Heat * " : " Heat ";
-        EXPECT_TRUE (followsWithinATick ([&] {
+        EXPECT_TRUE (editorFollows ([&] {
             return EditorAccess::currentSlot (*editor) == 1 && EditorAccess::slotBButton (*editor).isActive() && EditorAccess::presetDisplay (*editor).getButtonText() == expected;
         }))
             << EditorAccess::presetDisplay (*editor).getButtonText() << " slot " << EditorAccess::currentSlot (*editor);
@@ -105,28 +105,35 @@ TEST_F (EditorRefresh, APresetLoadReachesTheDisplay)
 {
     ASSERT_TRUE (processor->getPresetStore().loadPresetFile (processor->getPresetStore().getFileForPresetTag ("Factory/Heat")));
 
-    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Heat "; }))
+    EXPECT_TRUE (editorFollows ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Heat "; }))
         << EditorAccess::presetDisplay (*editor).getButtonText();
 }
 
 TEST_F (EditorRefresh, AChangedParameterMarksThePresetDisplay)
 {
     parameter (ParamIds::vornaDrive).setValueNotifyingHost (0.91f);
-    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Default * "; }, 3000))
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Default * "; }))
         << EditorAccess::presetDisplay (*editor).getButtonText();
 }
 
 TEST_F (EditorRefresh, AChangeSignalledWhileHiddenRunsWhenTheEditorShowsAgain)
 {
     editor->setVisible (false);
-    runMessageLoop (50);
+
+    // Whatever was on its way from the processor has arrived; only the change below counts.
+    vornaTest::runTimersDueWithin (100);
+    EditorAccess::slotNamesChanged (*editor) = false;
+
     processor->getSlotBank().setSlotPresetTag (0, "Factory/Heat");
     processor->requestUiRefresh();
-    runMessageLoop (200);
+
+    // The change has reached the hidden editor, and its own update has run.
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::slotNamesChanged (*editor).load(); }));
+    vornaTest::runPostedCalls();
     EXPECT_EQ (EditorAccess::presetDisplay (*editor).getButtonText(), " Default ");
 
     editor->setVisible (true);
-    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Heat "; }));
+    EXPECT_TRUE (editorFollows ([this] { return EditorAccess::presetDisplay (*editor).getButtonText() == " Heat "; }));
 }
 
 TEST_F (EditorRefresh, AMonoLayoutShowsMonoAndIgnoresClicks)
@@ -134,14 +141,14 @@ TEST_F (EditorRefresh, AMonoLayoutShowsMonoAndIgnoresClicks)
     const auto mono = juce::AudioChannelSet::mono();
     ASSERT_TRUE (processor->setBusesLayout (vornaTest::makeLayout (mono, mono)));
 
-    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "MONO"; }));
+    EXPECT_TRUE (editorFollows ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "MONO"; }));
     bool clicksSelf = true, clicksChildren = true;
     EditorAccess::channelModeButton (*editor).getInterceptsMouseClicks (clicksSelf, clicksChildren);
     EXPECT_FALSE (clicksSelf);
 
     const auto stereo = juce::AudioChannelSet::stereo();
     ASSERT_TRUE (processor->setBusesLayout (vornaTest::makeLayout (stereo, stereo)));
-    EXPECT_TRUE (followsWithinATick ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "STEREO"; }));
+    EXPECT_TRUE (editorFollows ([this] { return EditorAccess::channelModeButton (*editor).getButtonText() == "STEREO"; }));
 }
 
 TEST_F (EditorRefresh, MetersFollowTheProcessor)
@@ -151,26 +158,23 @@ TEST_F (EditorRefresh, MetersFollowTheProcessor)
     juce::MidiBuffer midi;
     double phase = 0.0;
 
-    auto playFor = [&] (int milliseconds) {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-        {
+    // Plays until the condition holds (or a generous while has passed).
+    auto playUntil = [&] (const std::function<bool()>& condition) {
+        return pumpUntil ([&] {
             for (int i = 0; i < block.getNumSamples(); ++i, phase += 0.05)
                 for (int ch = 0; ch < 2; ++ch)
                     block.setSample (ch, i, 0.5f * (float) std::sin (phase));
 
             processor->processBlock (block, midi);
-            runMessageLoop (10);
-        }
+            return condition();
+        });
     };
 
-    playFor (600);
-    EXPECT_GT (EditorAccess::inputMeter (*editor).getLevel(), 0.3f);
-    EXPECT_GT (EditorAccess::outputMeter (*editor).getLevel(), 0.1f);
+    EXPECT_TRUE (playUntil ([this] { return EditorAccess::inputMeter (*editor).getLevel() > 0.3f && EditorAccess::outputMeter (*editor).getLevel() > 0.1f; }))
+        << EditorAccess::inputMeter (*editor).getLevel() << " " << EditorAccess::outputMeter (*editor).getLevel();
 
     // Silence: the transport stops and the bars fall.
-    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::inputMeter (*editor).getLevel() < 0.01f && EditorAccess::outputMeter (*editor).getLevel() < 0.01f; }, 4000))
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::inputMeter (*editor).getLevel() < 0.01f && EditorAccess::outputMeter (*editor).getLevel() < 0.01f; }))
         << EditorAccess::inputMeter (*editor).getLevel();
 }
 
@@ -182,6 +186,6 @@ TEST_F (EditorRefresh, NothingIsReadFromTheProcessorAfterTheEditorCloses)
     editor->changeListenerCallback (processor.get());
     closeEditor();
     processor.reset();
-    runMessageLoop (200);
+    vornaTest::runPostedCalls();
     SUCCEED();
 }

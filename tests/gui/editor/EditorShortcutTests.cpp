@@ -8,7 +8,6 @@
 
 using vornaTest::EditorFixture;
 using vornaTest::GestureCounter;
-using vornaTest::runMessageLoop;
 namespace ids = nolSig::ParamIds;
 
 namespace
@@ -168,7 +167,7 @@ TEST_F (Shortcuts, AToggleReachesEveryOtherOpenEditorAndTheFile)
 
     const bool wasOn = (processor->getKeyboardShortcutSwitch().word().load() & 1) != 0;
     EditorAccess::shortcutsButton (*editor).triggerClick();
-    runMessageLoop (50);
+    vornaTest::runPostedCalls(); // the click has been handled
 
     const int expected = wasOn ? 2 : 3;
     EXPECT_EQ (processor->getKeyboardShortcutSwitch().word().load(), expected);
@@ -211,11 +210,11 @@ TEST_F (Shortcuts, TheStandaloneWrapperNeitherSyncsNorIsSynced)
 
     const int before = processor->getKeyboardShortcutSwitch().word().load();
     EditorAccess::shortcutsButton (standaloneEditor).triggerClick();
-    runMessageLoop (50);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (processor->getKeyboardShortcutSwitch().word().load(), before) << "no live sync out of the standalone window";
 
     const int standaloneBefore = standalone.getKeyboardShortcutSwitch().word().load();
     EditorAccess::shortcutsButton (*editor).triggerClick();
-    runMessageLoop (50);
+    vornaTest::runPostedCalls();
     EXPECT_EQ (standalone.getKeyboardShortcutSwitch().word().load(), standaloneBefore) << "nor into it";
 }

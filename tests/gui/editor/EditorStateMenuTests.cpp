@@ -34,7 +34,7 @@ protected:
     juce::CallOutBox* openMenu (VornaAudioProcessorEditor& e, int slot)
     {
         click (slot == 0 ? EditorAccess::slotAButton (e) : EditorAccess::slotBButton (e), juce::ModifierKeys::rightButtonModifier);
-        pumpUntil ([&] { return EditorAccess::stateMenuCallout (e) != nullptr; }, 500);
+        pumpUntil ([&] { return EditorAccess::stateMenuCallout (e) != nullptr; });
         return dynamic_cast<juce::CallOutBox*> (EditorAccess::stateMenuCallout (e).getComponent());
     }
 
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE (items[(size_t) item]->isEnabled()) << items[(size_t) item]->getButtonText();
         EditorAccess::buttonFlashOverlay (e).setVisible (false);
         items[(size_t) item]->triggerClick();
-        pumpUntil ([&] { return EditorAccess::stateMenuCallout (e) == nullptr; }, 500);
+        pumpUntil ([&] { return EditorAccess::stateMenuCallout (e) == nullptr; });
     }
 
     float value (VornaAudioProcessor& p, const char* id)
@@ -159,8 +159,7 @@ TEST_F (StateMenu, AStateMovesBetweenTwoInstancesWithItsNameAndDirtyMark)
     EXPECT_TRUE (EditorAccess::buttonFlashOverlay (*editor).isVisible()) << "a copy that worked flashes";
     editor->removeFromDesktop();
 
-    otherEditor.toFront (true);
-    runMessageLoop (100);
+    ASSERT_TRUE (vornaTest::bringToFrontWithFocus (otherEditor));
 
     // Into the inactive slot: the sound stays, the slot shows the copied name and mark.
     choose (otherEditor, 1, pasteState);
@@ -213,13 +212,13 @@ TEST_F (StateMenu, OpeningAnotherMenuOrChoosingAnItemClosesTheOpenOne)
     auto* second = openMenu (*editor, 1);
     ASSERT_NE (second, nullptr);
     EXPECT_NE (second, first);
-    EXPECT_TRUE (pumpUntil ([&] { return firstBox == nullptr; }, 1500)) << "the first box goes";
+    EXPECT_TRUE (pumpUntil ([&] { return firstBox == nullptr; })) << "the first box goes";
 
     juce::Component::SafePointer<juce::CallOutBox> secondBox (second);
     itemsOf (*second)[1]->triggerClick();
-    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }, 500));
+    ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }));
     EXPECT_TRUE (secondBox == nullptr || ! secondBox->isVisible()) << "hidden at once, the fade runs on a proxy";
-    EXPECT_TRUE (pumpUntil ([&] { return secondBox == nullptr; }, 1500));
+    EXPECT_TRUE (pumpUntil ([&] { return secondBox == nullptr; }));
 }
 
 TEST_F (StateMenu, ThePresetMenuAndTheStateMenuCloseEachOther)
@@ -228,11 +227,11 @@ TEST_F (StateMenu, ThePresetMenuAndTheStateMenuCloseEachOther)
     ASSERT_NE (openMenu (*editor, 0), nullptr);
 
     EditorAccess::presetMenu (*editor).showPresetMenu();
-    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetCallout (*editor) != nullptr; }, 1000)) << "the preset menu opens";
-    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }, 1000)) << "the state menu goes";
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetCallout (*editor) != nullptr; })) << "the preset menu opens";
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; })) << "the state menu goes";
 
     EditorAccess::stateMenu (*editor).showStateMenu (1, &EditorAccess::slotBButton (*editor));
-    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetCallout (*editor) == nullptr; }, 1000)) << "the preset menu goes";
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::presetCallout (*editor) == nullptr; })) << "the preset menu goes";
     EXPECT_NE (EditorAccess::stateMenuCallout (*editor), nullptr);
 }
 
@@ -242,7 +241,7 @@ TEST_F (StateMenu, CloseFromAnotherThreadIsPostedToTheMessageThread)
     std::thread host ([this] { EditorAccess::stateMenu (*editor).closeStateMenu(); });
     host.join();
     EXPECT_NE (EditorAccess::stateMenuCallout (*editor), nullptr);
-    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }, 1000));
+    EXPECT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }));
 }
 
 TEST_F (StateMenu, AClosingBoxNeverOutlivesItsLookAndFeelWhenTheEditorClosesFirst)
@@ -264,7 +263,7 @@ TEST_F (StateMenu, AClosingBoxNeverOutlivesItsLookAndFeelWhenTheEditorClosesFirs
         runMessageLoop (20);
     }
 
-    EXPECT_TRUE (pumpUntil ([&] { return closing == nullptr; }, 1500));
+    EXPECT_TRUE (pumpUntil ([&] { return closing == nullptr; }));
     EXPECT_EQ (look.lock(), nullptr) << "released once the box is gone";
 }
 

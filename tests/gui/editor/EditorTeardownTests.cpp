@@ -38,7 +38,11 @@ protected:
 
         EditorAccess::dialogs (*editor).showConfirmDialog ("Answered late", {}, "OK", "CANCEL", countAnswer());
         auto lateClick = dynamic_cast<NolDialog::ConfirmContent*> (topDialog()->getContent())->okButton.onClick;
-        juce::Timer::callAfterDelay (150, [lateClick] { lateClick(); });
+        lateClickDone = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (150, [lateClick, done = lateClickDone] {
+            lateClick();
+            *done = true;
+        });
 
         EditorAccess::presetMenu (*editor).showPresetMenu();
         box = EditorAccess::presetCallout (*editor).getComponent();
@@ -60,13 +64,16 @@ protected:
 
     void expectNothingReachedTheClosedEditor()
     {
-        runMessageLoop (400);
+        // The late click has come, and the results posted before and after the close have run.
+        EXPECT_TRUE (pumpUntil ([done = lateClickDone] { return *done; }));
+        vornaTest::runPostedCalls();
         EXPECT_EQ (lateAnswers.load(), 0);
         EXPECT_TRUE (pumpUntil ([this] { return box == nullptr; })) << "the closed menu's box is deleted";
     }
 
     juce::Component::SafePointer<juce::Component> watched;
     std::atomic<int> answers { 0 }, lateAnswers { 0 };
+    std::shared_ptr<bool> lateClickDone = std::make_shared<bool> (false);
     juce::Component::SafePointer<juce::Component> box;
 };
 
@@ -182,11 +189,10 @@ protected:
         window.addAndMakeVisible (*outer);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
-        runMessageLoop (100);
-        window.toFront (true);
+        ASSERT_TRUE (vornaTest::bringToFrontWithFocus (window));
         ASSERT_TRUE (pumpUntil ([this] { return outer->isShowing() && outer->getSurface().getRequestedPercent() == 0; }));
         content->grabKeyboardFocus();
-        runMessageLoop (30);
+        ASSERT_TRUE (pumpUntil ([this] { return content->hasKeyboardFocus (true); }));
     }
 
     juce::Component* open (OpenItem item)
@@ -263,7 +269,7 @@ TEST_P (EditorTeardownWithSomethingOpen, LeavesNothingThatCallsTheClosedEditor)
     auto look = EditorAccess::calloutLookAndFeel (*content);
     juce::Component::SafePointer<juce::Component> item (open (GetParam().open));
     ASSERT_NE (item.getComponent(), nullptr);
-    runMessageLoop (60); // fading in
+    vornaTest::runTimersDueWithin (60); // fading in, its first timers run
 
     // A dialog's answer on its way when the editor goes.
     if (GetParam().open == OpenItem::dialog)
@@ -275,8 +281,8 @@ TEST_P (EditorTeardownWithSomethingOpen, LeavesNothingThatCallsTheClosedEditor)
     if (auto* box = dynamic_cast<juce::CallOutBox*> (item.getComponent()))
         EXPECT_NE (&box->getLookAndFeel(), static_cast<juce::LookAndFeel*> (look.get()));
 
-    EXPECT_TRUE (pumpUntil ([&] { return item == nullptr; }, 1500)) << "what was open is deleted";
-    runMessageLoop (300);
+    EXPECT_TRUE (pumpUntil ([&] { return item == nullptr; })) << "what was open is deleted";
+    vornaTest::runPostedCalls(); // the answer posted before the close has run
     EXPECT_EQ (lateAnswers.load(), 0) << "no dialog result reaches the closed editor";
 }
 

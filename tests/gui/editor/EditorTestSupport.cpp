@@ -29,8 +29,7 @@ void EditorFixture::show()
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
-    runMessageLoop (100);
-    editor->toFront (true);
+    bringToFrontWithFocus (*editor);
     pumpUntil ([this] { return editor->isShowing(); });
 }
 

@@ -10,8 +10,8 @@
 
 namespace vornaTest
 {
-// A processor with its editor. show() puts the editor in a window of its own on the (virtual) display:
-// the editor follows the processor only while it is showing.
+// A processor with its editor. show() puts the editor in a window of its own on the (virtual) display, in
+// front with the focus: the editor follows the processor only while it is showing.
 class EditorFixture : public ::testing::Test
 {
 protected:
@@ -21,8 +21,8 @@ protected:
     void show();
     void closeEditor();
 
-    // Pumps the message loop until the condition holds (at most a few seconds).
-    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
+    // Pumps the message loop until the condition holds (at most a generous while).
+    static bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = patientWaitMs);
 
     // Mouse events sent straight to a component, at a point in its own coordinates.
     static juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position,

@@ -59,7 +59,7 @@ TEST_F (UnusableHomeEditor, EveryPresetActionFailsWithItsMessage)
     content->resized();
     EXPECT_TRUE (content->getWarningLabel().isVisible());
     EditorAccess::presetMenu (*editor).closeOpenMenus();
-    vornaTest::runMessageLoop (30);
+    vornaTest::runPostedCalls(); // the closed box has gone
 
     EditorAccess::navigator (*editor).loadPresetByTag ("User/Song");
     expectTopDialog ("Preset not loaded", tryAgainLoading);

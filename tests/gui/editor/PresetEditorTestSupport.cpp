@@ -15,7 +15,7 @@ void PresetEditorFixture::SetUp()
 void PresetEditorFixture::TearDown()
 {
     EditorFixture::TearDown();
-    runMessageLoop (20); // posted calls of the closed editor find it gone
+    runPostedCalls(); // posted calls of the closed editor find it gone
 }
 
 juce::File PresetEditorFixture::userFile (const juce::String& name) const

@@ -347,7 +347,7 @@ void Surface::fadeSizeMenu (float targetAlpha)
 
     fadeStartAlpha = menuBoxRef->getAlpha();
     fadeTargetAlpha = targetAlpha;
-    fadeStartTime = juce::Time::getMillisecondCounterHiRes();
+    fadeStartTime = fadeNow();
     startTimer (fadeIntervalMs);
 }
 
@@ -356,7 +356,7 @@ void Surface::stepMenuFade()
     if (! isMenuPresent() || (menuState != menuOpening && menuState != menuClosing))
         return;
 
-    const auto t = (float) juce::jlimit (0.0, 1.0, (juce::Time::getMillisecondCounterHiRes() - fadeStartTime) / menuFadeMs);
+    const auto t = (float) juce::jlimit (0.0, 1.0, (fadeNow() - fadeStartTime) / menuFadeMs);
     const auto alpha = fadeStartAlpha + (fadeTargetAlpha - fadeStartAlpha) * t;
 
     // Components keep their alpha in 8 bits.

@@ -57,6 +57,10 @@ public:
     void positionSizeMenu();
     void fadeSizeMenu (float targetAlpha);
 
+    // The clock of the menu's fade, in milliseconds of the high-resolution counter unless replaced (tests
+    // step it).
+    void setFadeClock (std::function<double()> newClock) { fadeClock = std::move (newClock); }
+
     void resized() override;
 
     nolAaxAutomation::Editor* getContent() const noexcept { return content.get(); }
@@ -85,6 +89,7 @@ private:
     void confirmHostSize();
     void applyFitFallback();
     void stepMenuFade();
+    double fadeNow() const { return fadeClock != nullptr ? fadeClock() : juce::Time::getMillisecondCounterHiRes(); }
     void savePercent (int percent);
 
     MenuLook menuLook;
@@ -98,6 +103,7 @@ private:
     int menuState = menuClosed;
     float fadeStartAlpha = 0.0f, fadeTargetAlpha = 0.0f;
     double fadeStartTime = 0.0;
+    std::function<double()> fadeClock;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<MenuBox> menuBox;
     juce::Component::SafePointer<MenuBox> menuBoxRef;
