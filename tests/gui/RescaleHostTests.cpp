@@ -217,7 +217,7 @@ TEST_F (RescaleHostTest, ChoosingASizeAsksTheHostAndSavesItOnceTheWindowFollowed
     ASSERT_EQ (row.getPercent(), largest);
     sendClick (row, { 40, 16 });
 
-    // The menu fades out; the host is asked at once (the surface confirms the host's size on its timer).
+    // The menu fades out; the host is asked at once (checked before the surface's timer can confirm the size).
     EXPECT_EQ (surface().getMenuState(), Surface::menuClosing);
     EXPECT_EQ (editor().getWidth(), w);
     EXPECT_EQ (editor().getHeight(), h);

@@ -209,13 +209,13 @@ TEST_F (StateMenu, OpeningAnotherMenuOrChoosingAnItemClosesTheOpenOne)
     ASSERT_NE (first, nullptr);
     juce::Component::SafePointer<juce::CallOutBox> firstBox (first);
 
-    auto* second = openMenu (*editor, 1);
-    ASSERT_NE (second, nullptr);
-    EXPECT_NE (second, first);
+    juce::Component::SafePointer<juce::CallOutBox> secondBox (openMenu (*editor, 1));
+    ASSERT_NE (secondBox, nullptr);
+    EXPECT_NE (secondBox.getComponent(), first);
     EXPECT_TRUE (pumpUntil ([&] { return firstBox == nullptr; })) << "the first box goes";
 
-    juce::Component::SafePointer<juce::CallOutBox> secondBox (second);
-    itemsOf (*second)[1]->triggerClick();
+    ASSERT_NE (secondBox, nullptr);
+    itemsOf (*secondBox)[1]->triggerClick();
     ASSERT_TRUE (pumpUntil ([this] { return EditorAccess::stateMenuCallout (*editor) == nullptr; }));
     EXPECT_TRUE (secondBox == nullptr || ! secondBox->isVisible()) << "hidden at once, the fade runs on a proxy";
     EXPECT_TRUE (pumpUntil ([&] { return secondBox == nullptr; }));
