@@ -107,17 +107,17 @@ TEST_F (HostedMenusSideBySide, AClickInTheOtherEditorNeverChoosesFromTheOpenMenu
             const auto closed = grab (itemArea);
 
             ASSERT_TRUE (vornaHost::xscreen::click (at (withMenu, menu.opener.x, menu.opener.y), menu.button));
-            ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return ! looksLike (closed, grab (itemArea)); }, 3000))
+            ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return ! looksLike (closed, grab (itemArea)); }))
                 << "the menu opened";
             ASSERT_TRUE (vornaHost::xscreen::click (at (other, menu.item.x, menu.item.y)));
 
             // Once a later click in the other editor (on its mode switch) has acted, the first one has been
             // handled too.
             ASSERT_TRUE (vornaHost::xscreen::click (at (other, 256, 361)));
-            ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return otherMode.getValue() != modeBefore; }, 3000));
+            ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return otherMode.getValue() != modeBefore; }));
             EXPECT_FLOAT_EQ (drive.getValue(), 0.9f);
             EXPECT_EQ (windows[withMenu]->getEditor()->getWidth(), 512);
-            EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return looksLike (closed, grab (itemArea)); }, 3000))
+            EXPECT_TRUE (vornaTest::runMessageLoopUntil ([&] { return looksLike (closed, grab (itemArea)); }))
                 << "the menu closed";
 
             otherMode.setValueNotifyingHost (modeBefore);

@@ -1,5 +1,7 @@
 #include "ui/kit/MenuGuard.h"
 
+#include "ui/kit/WindowKeyboard.h"
+
 namespace nolSig::ui
 {
 namespace
@@ -139,11 +141,7 @@ bool MenuGuard::isHeldBeneathMenu (const juce::Component* c)
 }
 
 //==============================================================================
-bool MenuGuard::windowHasKeyboard() const
-{
-    auto* peer = editor != nullptr ? editor->getPeer() : nullptr;
-    return peer != nullptr && peer->isFocused();
-}
+bool MenuGuard::windowHasKeyboard() const { return editor != nullptr && nolSig::ui::windowHasKeyboard (*editor); }
 
 bool MenuGuard::isInEditorWindow (const juce::Component* c) const
 {

@@ -125,7 +125,7 @@ protected:
         // Side by side, as on the desktop; both fit the 1280 x 800 screen too.
         instances[0] = std::make_unique<EmbeddedInstance> (juce::Point<int> { 40, 40 });
         instances[1] = std::make_unique<EmbeddedInstance> (juce::Point<int> { 640, 40 });
-        ASSERT_TRUE (waitUntil ([this] { return instances[0]->isSettled() && instances[1]->isSettled(); }, 5000));
+        ASSERT_TRUE (waitUntil ([this] { return instances[0]->isSettled() && instances[1]->isSettled(); }));
 
         // Off its default, so that resetting the slot shows; shortcuts on, whatever an earlier test chose.
         for (auto& i : instances)
@@ -159,7 +159,7 @@ protected:
     {
         kind.open (i);
 
-        if (! waitUntil ([&] { return kind.isOpen (i) && i.hasWindowFocus(); }, 3000))
+        if (! waitUntil ([&] { return kind.isOpen (i) && i.hasWindowFocus(); }))
             return ::testing::AssertionFailure() << kind.name << " did not open";
 
         return ::testing::AssertionSuccess();
@@ -168,14 +168,14 @@ protected:
     // Waits until nothing of the menu is left (the size menu fades out).
     static bool waitUntilGone (const MenuKind& kind, EmbeddedInstance& i)
     {
-        return waitUntil ([&] { return ! kind.isOpen (i) && i.surface().getMenuState() == Surface::menuClosed; }, 3000);
+        return waitUntil ([&] { return ! kind.isOpen (i) && i.surface().getMenuState() == Surface::menuClosed; });
     }
 
     // Clicks an editor's pedal and waits until its window has the keyboard.
     static bool workIn (EmbeddedInstance& i)
     {
         i.clickPedal();
-        return waitUntil ([&] { return i.hasWindowFocus(); }, 3000);
+        return waitUntil ([&] { return i.hasWindowFocus(); });
     }
 
     // Opens Save Preset in an editor whose window has the keyboard and types a name.
@@ -183,7 +183,7 @@ protected:
     {
         EditorAccess::presetActions (i.editor()).showSavePresetDialog();
 
-        if (! waitUntil ([&] { return i.nameField() != nullptr && i.nameField()->hasKeyboardFocus (false); }, 3000))
+        if (! waitUntil ([&] { return i.nameField() != nullptr && i.nameField()->hasKeyboardFocus (false); }))
             return ::testing::AssertionFailure() << "the name field never had the keys";
 
         juce::StringArray keys;
@@ -193,7 +193,7 @@ protected:
 
         typeKeys (keys);
 
-        if (! waitUntil ([&] { return i.nameField()->getText() == name; }, 3000))
+        if (! waitUntil ([&] { return i.nameField()->getText() == name; }))
             return ::testing::AssertionFailure() << "the name field shows \"" << i.nameField()->getText() << "\"";
 
         return ::testing::AssertionSuccess();
@@ -202,7 +202,7 @@ protected:
     static bool cancelDialog (EmbeddedInstance& i)
     {
         typeKeys ({ "Escape" });
-        return waitUntil ([&] { return EditorAccess::dialogHosts (i.editor()).empty(); }, 3000);
+        return waitUntil ([&] { return EditorAccess::dialogHosts (i.editor()).empty(); });
     }
 
     std::unique_ptr<EmbeddedInstance> instances[2];
@@ -244,14 +244,14 @@ TEST_F (MenusSideBySide, AClickOutsideTheEditorClosesItsMenuChoosesNothingAndAct
                     break;
             }
 
-            EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); }, 3000)) << "the menu closes";
+            EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); })) << "the menu closes";
 
             if (spot == Spot::otherFootswitch)
-                EXPECT_TRUE (waitUntil ([&] { return other.parameter ("bypassOn").getValue() > 0.5f; }, 3000))
+                EXPECT_TRUE (waitUntil ([&] { return other.parameter ("bypassOn").getValue() > 0.5f; }))
                     << "the other editor acts";
 
             if (spot != Spot::anotherProgramsWindow)
-                EXPECT_TRUE (waitUntil ([&] { return other.hasWindowFocus(); }, 3000)) << "the other editor has the keyboard";
+                EXPECT_TRUE (waitUntil ([&] { return other.hasWindowFocus(); })) << "the other editor has the keyboard";
 
             ASSERT_TRUE (waitUntilGone (kind, withMenu));
             EXPECT_EQ (snapshot (withMenu), before) << "nothing chosen in the editor with the menu";
@@ -271,11 +271,11 @@ TEST_F (MenusSideBySide, AClickInTheOtherEditorClosesTheInfoPanel)
         auto& panel = EditorAccess::infoPanel (withPanel.editor());
 
         withPanel.click (EditorAccess::logoHitbox (withPanel.editor()));
-        ASSERT_TRUE (waitUntil ([&] { return panel.isVisible(); }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return panel.isVisible(); }));
 
         // At the place, in the other editor, of the middle of the open panel.
         other.clickAt (withPanel.windowPoint (panel, panel.getLocalBounds().getCentre()));
-        EXPECT_TRUE (waitUntil ([&] { return ! panel.isVisible(); }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return ! panel.isVisible(); }));
     }
 }
 
@@ -285,13 +285,13 @@ TEST_F (MenusSideBySide, KeysAfterAClickInTheOtherEditorActThereOnly)
         const auto before = snapshot (withMenu);
         ASSERT_TRUE (openMenu (kind, withMenu));
         ASSERT_TRUE (workIn (other));
-        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); }, 3000)) << "the menu closes";
+        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); })) << "the menu closes";
 
         // B switches Bypass, A the slot: in the editor clicked last, whose window keeps the keyboard.
         typeKeys ({ "b" });
-        EXPECT_TRUE (waitUntil ([&] { return other.parameter ("bypassOn").getValue() > 0.5f; }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return other.parameter ("bypassOn").getValue() > 0.5f; }));
         typeKeys ({ "a" });
-        EXPECT_TRUE (waitUntil ([&] { return other.processor.getSlotBank().getActiveSlot() == 1; }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return other.processor.getSlotBank().getActiveSlot() == 1; }));
         EXPECT_TRUE (other.hasWindowFocus());
         EXPECT_FALSE (withMenu.hasWindowFocus());
 
@@ -299,7 +299,7 @@ TEST_F (MenusSideBySide, KeysAfterAClickInTheOtherEditorActThereOnly)
         EXPECT_EQ (snapshot (withMenu), before) << "no key reached the editor with the menu";
 
         typeKeys ({ "a" });
-        ASSERT_TRUE (waitUntil ([&] { return other.processor.getSlotBank().getActiveSlot() == 0; }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return other.processor.getSlotBank().getActiveSlot() == 0; }));
         other.parameter ("bypassOn").setValueNotifyingHost (0.0f);
     });
 }
@@ -315,9 +315,9 @@ TEST_F (MenusSideBySide, AClickOnTheOtherEditorsNameFieldGivesItTheKeys)
         // Right of the name, so the caret goes to its end.
         auto& field = *other.nameField();
         other.clickAt (other.windowPoint (field, { field.getWidth() - 12, field.getHeight() / 2 }));
-        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu) && other.hasWindowFocus(); }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu) && other.hasWindowFocus(); }));
         typeKeys ({ "b" });
-        EXPECT_TRUE (waitUntil ([&] { return field.getText() == "oneb"; }, 3000)) << "the field shows \"" << field.getText() << "\"";
+        EXPECT_TRUE (waitUntil ([&] { return field.getText() == "oneb"; })) << "the field shows \"" << field.getText() << "\"";
         EXPECT_TRUE (field.hasKeyboardFocus (false));
         EXPECT_TRUE (other.hasWindowFocus());
 
@@ -334,11 +334,11 @@ TEST_F (MenusSideBySide, EscapeClosesTheMenuAndLaterKeysActInItsEditor)
         ASSERT_TRUE (openMenu (kind, withMenu));
 
         typeKeys ({ "Escape" });
-        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return ! kind.isOpen (withMenu); }));
         EXPECT_EQ (snapshot (withMenu), before) << "nothing chosen";
 
         typeKeys ({ "b" });
-        EXPECT_TRUE (waitUntil ([&] { return withMenu.parameter ("bypassOn").getValue() > 0.5f; }, 3000));
+        EXPECT_TRUE (waitUntil ([&] { return withMenu.parameter ("bypassOn").getValue() > 0.5f; }));
         EXPECT_LT (other.parameter ("bypassOn").getValue(), 0.5f);
 
         ASSERT_TRUE (waitUntilGone (kind, withMenu));
@@ -389,7 +389,7 @@ TEST_F (MenusSideBySide, TheNameFieldShowsItsRingOnlyWhileTypedKeysReachIt)
         // The keyboard goes to another program's window, then the user clicks the size button.
         vornaHost::xscreen::click (otherProgram.getPosition() + juce::Point<int> (150, 60));
         otherProgram.takeKeyboard();
-        ASSERT_TRUE (waitUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() == nullptr; }));
         EXPECT_FALSE (ringShown (field));
         ASSERT_TRUE (openMenu (menuKinds[2], withDialog));
 
@@ -397,13 +397,13 @@ TEST_F (MenusSideBySide, TheNameFieldShowsItsRingOnlyWhileTypedKeysReachIt)
         // sent before (the window getting the keyboard back among it).
         auto& row = *withDialog.surface().getMenu()->rows.front();
         withDialog.moveMouseTo (row);
-        ASSERT_TRUE (waitUntil ([&] { return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &row; }, 3000));
+        ASSERT_TRUE (waitUntil ([&] { return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &row; }));
 
         EXPECT_FALSE (ringShown (field)) << "keys typed now go to the menu";
         typeKeys ({ "x", "Escape" });
-        ASSERT_TRUE (waitUntil ([&] { return ringShown (field); }, 3000)) << "Escape closed the menu";
+        ASSERT_TRUE (waitUntil ([&] { return ringShown (field); })) << "Escape closed the menu";
         typeKeys ({ "y" });
-        EXPECT_TRUE (waitUntil ([&] { return field.getText() == "oney"; }, 3000)) << "the field shows \"" << field.getText() << "\"";
+        EXPECT_TRUE (waitUntil ([&] { return field.getText() == "oney"; })) << "the field shows \"" << field.getText() << "\"";
 
         ASSERT_TRUE (waitUntilGone (menuKinds[2], withDialog));
         ASSERT_TRUE (cancelDialog (withDialog));

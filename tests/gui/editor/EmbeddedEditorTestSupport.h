@@ -2,6 +2,7 @@
 
 #include "EditorTestAccess.h"
 #include "RescaleTestSupport.h"
+#include "TestSupport.h"
 #include "gui/PlainXWindow.h"
 #include "ui/kit/EmbeddedDialogHost.h"
 #include "ui/kit/PresetNameContent.h"
@@ -63,5 +64,5 @@ void typeKeys (const juce::StringArray& keyNames);
 // handling now and then: it reads its connection only when data arrives, so events that one of its own
 // round trips (focus and mouse queries outside its event handling) has read into Xlib's queue would wait
 // there for the next event, which a test's single click never sends.
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs = patientWaitMs);
 } // namespace vornaTest
