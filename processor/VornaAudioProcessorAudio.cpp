@@ -75,6 +75,16 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     preparedBlockSize.store (chain.getMaximumBlockSize());
 }
 
+// Hosts call this when they stop or seek (the VST3 wrapper on setProcessing (false)), possibly on the audio
+// thread: what was playing must not come back when they start again.
+void VornaAudioProcessor::reset()
+{
+    chain.reset();
+
+    for (auto* v : { &inputPeak, &outputPeak, &inputMeterPosition, &outputMeterPosition })
+        v->store (0.0f, std::memory_order_relaxed);
+}
+
 //==============================================================================
 void VornaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {

@@ -181,10 +181,18 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
 
 void SignalChain::reset() noexcept
 {
+    for (auto& r : ramps)
+        r.setCurrentAndTargetValue (r.getTargetValue());
+
+    updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
+    filterUpdateCountdown = 0;
+    rampsSettled = false;
+
     forEachVoicingStage ([] (BiquadStage& s) { s.reset(); });
     userFiltersPre.reset();
     userFiltersPost.reset();
     limiter.reset();
+    limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
     phaseDelay.reset();
 }
 

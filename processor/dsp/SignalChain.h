@@ -57,7 +57,8 @@ public:
     // settings' values, every filter and the delay line start silent.
     void prepare (double sampleRate, int maximumBlockSize, const ChainSettings& settings);
 
-    // Clears the recursive state of every stage and the delay line; the ramps stay where they are.
+    // Forgets what was playing: every filter, the limiter's gains and the delay line start silent, and every ramp
+    // lands on its target, so the next block starts from the settings without fading. Allocates nothing.
     void reset() noexcept;
 
     // Read at the start of the next process call.
