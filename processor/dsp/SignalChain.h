@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/dsp/BiquadStage.h"
-#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/ControlRamp.h"
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
 #include "processor/dsp/UserFilterSection.h"
@@ -103,20 +103,34 @@ private:
         ctlChannelLink,
         ctlDelay,
         ctlPolarity,
+        ctlLimiterThreshold,
         numControls,
         ctlHpfCutoff = numControls,
         ctlLpfCutoff,
         numRamps
     };
 
+    // Gains ramp in decibels; the rest linearly.
+    static constexpr bool isGainControl (int k) noexcept
+    {
+        return k == ctlInputGain || k == ctlOutputGain || k == ctlLevel || k == ctlDriveGain || k == ctlDriveComp || k == ctlBiteDrive || k == ctlBiteNorm || k == ctlLimiterThreshold;
+    }
+
+    // While one of these moves, a limiter switched off keeps limiting.
+    static constexpr int controlsAheadOfLimiter[] = { ctlInputGain, ctlOutputGain, ctlLevel, ctlDriveGain, ctlDriveComp,
+                                                      ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn,
+                                                      ctlLpfOn, ctlPlacement, ctlHpfCutoff, ctlLpfCutoff };
+
     Peaks processPiece (float* const* channels, int numChannels, int numSamples, float rate) noexcept;
     void setBlockTargets (int numChannels, float rate);
     void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
     void updateVoicingFilters (float sampleRate, bool force) noexcept;
+    void setLimiterOnTarget (bool on) noexcept;
+    int limiterFadeOutHold (int numSamples) noexcept;
     bool anyRampMoving (int numChannels) const noexcept;
     bool blockInputsChanged (int numChannels, float rate) noexcept;
     template <int NumChannels, typename Controls>
-    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls,
+    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls, float peakDecay,
                    float& blockInputPeak, float& blockOutputPeak) noexcept;
 
     template <typename Function>
@@ -130,7 +144,7 @@ private:
     double preparedSampleRate = 44100.0;
     int maxBlockSize = 0;
 
-    std::array<LinearRamp, numRamps> ramps;
+    std::array<ControlRamp, numRamps> ramps;
 
     UserFilterSection userFiltersPre, userFiltersPost;
     TptFilter::Coefficients hpfCoefficients, lpfCoefficients;
@@ -158,6 +172,8 @@ private:
     bool rampsSettled = false;
 
     OutputLimiter limiter;
+    // Samples for which a limiter switched off may still wait for the gains ahead of it to settle.
+    int limiterHoldBudget = 0;
     PhaseDelay phaseDelay;
     int maxDelaySamples = 0;
 

@@ -3,7 +3,7 @@
 #include "processor/dsp/BiquadStage.h"
 #include "processor/dsp/FastTanh.h"
 #include "processor/dsp/GainCurves.h"
-#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/ControlRamp.h"
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
 #include "processor/dsp/TptFilter.h"
@@ -43,9 +43,9 @@ TEST (GainCurves, KnownPoints)
     EXPECT_EQ (limiterReleaseCoefficient (0, 44100.0f), limiterReleaseCoefficient (1, 44100.0f));
 }
 
-TEST (LinearRamp, BehavesLikeTheFrameworkSmoother)
+TEST (ControlRamp, BehavesLikeTheFrameworkSmoother)
 {
-    LinearRamp ramp;
+    ControlRamp ramp;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> framework;
     ramp.reset (881);
     framework.reset (881);
@@ -64,7 +64,7 @@ TEST (LinearRamp, BehavesLikeTheFrameworkSmoother)
     }
 
     // A block fill gives the same values as single steps, and lands exactly on the target.
-    LinearRamp stepped, filled;
+    ControlRamp stepped, filled;
     stepped.reset (100);
     filled.reset (100);
     stepped.setTargetValue (2.0f);
@@ -136,7 +136,7 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
     const float c = limiterReleaseCoefficient (1, 44100.0f);
 
     float left = 2.0f, right = 0.0f;
-    limiter.processSample (left, right, false, c, 1.0f, 1.0f);
+    limiter.processSample (left, right, false, c, 1.0f, 1.0f, 1.0f);
     EXPECT_NEAR (limiter.getGains().left, 0.49942470f, 1.0e-7f);
     EXPECT_NEAR (left, 0.99884939f, 1.0e-7f);
 
@@ -144,7 +144,7 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
     for (int n = 1; n <= 1000; ++n)
     {
         float quiet = 0.1f;
-        limiter.processSample (quiet, right, false, c, 1.0f, 1.0f);
+        limiter.processSample (quiet, right, false, c, 1.0f, 1.0f, 1.0f);
         if (n % 250 == 0)
             EXPECT_NEAR (limiter.getGains().left, 1.0f - (1.0f - g) * std::pow (c, (float) n), 2.0e-5f) << n;
     }
@@ -152,7 +152,7 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
     // Inactive: nothing happens, and the end of the block restarts it from unity.
     limiter.setActive (false);
     float loud = 3.0f;
-    limiter.processSample (loud, right, false, c, 1.0f, 1.0f);
+    limiter.processSample (loud, right, false, c, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ (loud, 3.0f);
     limiter.endBlock();
     EXPECT_EQ (limiter.getGains().left, 1.0f);
@@ -168,7 +168,7 @@ TEST (OutputLimiter, LinkedAndDualMonoGainsAndTheirHandOver)
         limiter.prepare (1, link > 0.5f);
         limiter.setActive (true);
         float left = 2.0f, right = 0.5f;
-        limiter.processSample (left, right, true, c, link, 1.0f);
+        limiter.processSample (left, right, true, c, link, 1.0f, 1.0f);
 
         if (link > 0.5f)
             EXPECT_FLOAT_EQ (right, 0.5f); // dual mono: the quiet channel keeps its level
