@@ -144,6 +144,6 @@ private:
     int countdown = 0;
     int stepsToTarget = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlRamp)
+    JUCE_LEAK_DETECTOR (ControlRamp)
 };
 } // namespace nolSig::dsp

@@ -175,6 +175,6 @@ private:
     bool dualMonoActive = false;
     bool active = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputLimiter)
+    JUCE_LEAK_DETECTOR (OutputLimiter)
 };
 } // namespace nolSig::dsp

@@ -184,10 +184,22 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     voicingVintage = false;
     updateVoicingFilters (rateF, true);
 
-    controlStorage.assign ((size_t) numRamps * (size_t) blockSize, 0.0f);
-    coefficientSegments.assign ((size_t) blockSize + 1, {});
-    dryStorage.assign (2 * (size_t) blockSize, 0.0f);
+    scratch.controlStorage.assign ((size_t) numRamps * (size_t) blockSize, 0.0f);
+    scratch.coefficientSegments.assign ((size_t) blockSize + 1, {});
+    scratch.dryStorage.assign (2 * (size_t) blockSize, 0.0f);
     maxBlockSize = blockSize;
+}
+
+bool SignalChain::copyStateFrom (const SignalChain& other) noexcept
+{
+    if (&other == this)
+        return true;
+
+    if (other.maxBlockSize != maxBlockSize || other.maxDelaySamples != maxDelaySamples)
+        return false;
+
+    *this = other;
+    return true;
 }
 
 void SignalChain::reset() noexcept
@@ -475,10 +487,22 @@ SignalChain::Peaks SignalChain::process (float* const* channels, int numChannels
 SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels, int n, float rate) noexcept
 {
     // Unchanged inputs give the same targets, so only the limiter's activity, which follows its ramp, is renewed.
-    if (blockInputsChanged (numChannels, rate))
+    if (blockInputsChanged (numChannels, rate) || jumpAtNextBlock)
     {
         setBlockTargets (numChannels, rate);
         rampsSettled = false;
+    }
+
+    if (jumpAtNextBlock)
+    {
+        jumpAtNextBlock = false;
+
+        for (auto& r : ramps)
+            r.setCurrentAndTargetValue (r.getTargetValue());
+
+        limiterHoldBudget = 0;
+        limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
+        filterUpdateCountdown = 0;
     }
     else
     {
@@ -486,7 +510,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
     }
 
     const int stride = maxBlockSize;
-    float* dry[2] = { dryStorage.data(), dryStorage.data() + stride };
+    float* dry[2] = { scratch.dryStorage.data(), scratch.dryStorage.data() + stride };
     float inputPeakOfBlock = 0.0f, outputPeakOfBlock = 0.0f;
     const float peakDecay = std::exp (-(float) n / (rate * recentPeakSeconds));
 
@@ -510,15 +534,15 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             controls.values[ctlChannelLink] = 1.0f;
 
         updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
-        coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients };
-        controls.segments = coefficientSegments.data();
+        scratch.coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients };
+        controls.segments = scratch.coefficientSegments.data();
         controls.numSegments = 1;
         run (controls);
     }
     else
     {
         RampedControls controls;
-        float* storage = controlStorage.data();
+        float* storage = scratch.controlStorage.data();
         auto row = [storage, stride] (int k) { return storage + (size_t) k * (size_t) stride; };
         const int hold = limiterFadeOutHold (n);
 
@@ -550,7 +574,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
         ramps[ctlHpfCutoff].fill (row (ctlHpfCutoff), n);
         ramps[ctlLpfCutoff].fill (row (ctlLpfCutoff), n);
 
-        auto* segments = coefficientSegments.data();
+        auto* segments = scratch.coefficientSegments.data();
         segments[0] = { 0, hpfCoefficients, lpfCoefficients };
         int numSegments = 1;
 

@@ -63,6 +63,14 @@ public:
 
     // Read at the start of the next process call.
     void setSettings (const ChainSettings& newSettings) noexcept { settings = newSettings; }
+    const ChainSettings& getSettings() const noexcept { return settings; }
+
+    // The next process call sets every control to its new value at once instead of ramping to it.
+    void jumpToSettingsAtNextBlock() noexcept { jumpAtNextBlock = true; }
+
+    // Takes over everything another chain, prepared alike, has heard and holds: filters, delay line, limiter,
+    // ramps and settings. Allocates nothing; false (and nothing copied) when the two were prepared differently.
+    bool copyStateFrom (const SignalChain& other) noexcept;
 
     // Processes the first one or two channels in place and returns the block's peaks after the input gain and
     // at the output (non-finite input counts as 0). Longer blocks than prepared run in pieces; an unprepared
@@ -177,12 +185,24 @@ private:
     PhaseDelay phaseDelay;
     int maxDelaySamples = 0;
 
-    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
-    // sized in prepare.
-    std::vector<float> controlStorage;
-    std::vector<CoefficientSegment> coefficientSegments;
-    std::vector<float> dryStorage;
+    bool jumpAtNextBlock = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SignalChain)
+    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
+    // sized in prepare. Working space only: a state copy leaves each chain its own.
+    struct Scratch
+    {
+        Scratch() = default;
+        Scratch (const Scratch&) = delete;
+        Scratch& operator= (const Scratch&) noexcept { return *this; }
+
+        std::vector<float> controlStorage;
+        std::vector<CoefficientSegment> coefficientSegments;
+        std::vector<float> dryStorage;
+    } scratch;
+
+    SignalChain (const SignalChain&) = delete;
+    SignalChain& operator= (const SignalChain&) = default;
+
+    JUCE_LEAK_DETECTOR (SignalChain)
 };
 } // namespace nolSig::dsp

@@ -1,9 +1,11 @@
 // Changing from one setting to another while music plays: whatever changes at once (gains in opposite
-// directions, the limiter switched while the output gain moves, a whole factory preset), the output during the
-// change peaks no more than 1 dB above the louder of the two settings at rest.
+// directions, the limiter switched while the output gain moves, a whole factory preset), as automation or as a
+// jump to a new state, the output during the change peaks no more than 1 dB above the louder of the two settings
+// at rest.
 
 #include "BinaryData.h"
 #include "ChainTestSupport.h"
+#include "processor/dsp/CrossfadingChain.h"
 #include "processor/params/ParameterTable.h"
 
 #include <juce_core/juce_core.h>
@@ -49,23 +51,36 @@ float peakOf (const std::vector<std::vector<float>>& s, int from, int to)
     return p;
 }
 
+// How a change reaches the chain: as automation (every value moves along its ramp) or as a jump to a new state.
+enum class How
+{
+    automation,
+    jump
+};
+
+const char* nameOf (How how) { return how == How::jump ? "as a jump" : "as automation"; }
+
 // `a` at rest for 0.3 s, then `b` from a block boundary on: the steady peak of `a` over its last 0.1 s, the peak
 // of the 0.15 s after the change, and the steady peak of `b` over 0.25..0.35 s after it.
-Peaks measure (const RawSettings& a, const RawSettings& b, double rate, int blockSize, double frequency = 220.0, float amplitude = 0.5f)
+Peaks measure (const RawSettings& a, const RawSettings& b, How how, double rate, int blockSize, double frequency = 220.0,
+               float amplitude = 0.5f)
 {
     const int settle = (int) (rate * 0.3);
     const int length = settle + (int) (rate * 0.35);
     auto signal = sine (2, length, rate, frequency, amplitude);
 
-    TestChain chain;
-    applySettings (chain, a);
-    prepare (chain, rate, blockSize);
-    size_t next = 0;
-    const std::vector<int> blocks { blockSize };
+    nolSig::dsp::CrossfadingChain chain;
+    chain.prepare (rate, blockSize, toChainSettings (a));
     const int change = settle / blockSize * blockSize;
-    processInBlocks (chain, signal, 0, change, blocks, next);
-    applySettings (chain, b);
-    processInBlocks (chain, signal, change, length - change, blocks, next);
+
+    for (int done = 0; done < length;)
+    {
+        const int n = std::min (blockSize, length - done);
+        float* pointers[2] = { signal[0].data() + done, signal[1].data() + done };
+        chain.setSettings (toChainSettings (done < change ? a : b), done == change && how == How::jump);
+        chain.process (pointers, 2, n, rate);
+        done += n;
+    }
 
     Peaks p;
     p.steadyA = peakOf (signal, change - (int) (rate * 0.1), change);
@@ -126,15 +141,12 @@ std::string describe (const Peaks& p)
 TEST (SignalChainTransitions, OpposingChangesNeverPeakAboveTheLouderSetting)
 {
     for (const auto& c : opposingChanges())
-    {
-        for (bool forwards : { true, false })
-        {
-            const auto& from = forwards ? c.a : c.b;
-            const auto& to = forwards ? c.b : c.a;
-            const auto p = measure (from, to, 48000.0, 256);
-            EXPECT_LE (p.change, p.allowed()) << c.name << (forwards ? "" : " (back)") << ": " << describe (p);
-        }
-    }
+        for (How how : { How::automation, How::jump })
+            for (bool forwards : { true, false })
+            {
+                const auto p = measure (forwards ? c.a : c.b, forwards ? c.b : c.a, how, 48000.0, 256);
+                EXPECT_LE (p.change, p.allowed()) << c.name << (forwards ? "" : " (back)") << " " << nameOf (how) << ": " << describe (p);
+            }
 }
 
 TEST (SignalChainTransitions, HoldAtEveryBlockSizeAndRate)
@@ -143,26 +155,31 @@ TEST (SignalChainTransitions, HoldAtEveryBlockSizeAndRate)
 
     for (const auto& c : opposingChanges())
         for (const auto& [rate, block] : runs)
-            for (bool forwards : { true, false })
-            {
-                const auto p = measure (forwards ? c.a : c.b, forwards ? c.b : c.a, rate, block);
-                EXPECT_LE (p.change, p.allowed()) << c.name << (forwards ? "" : " (back)") << " at " << rate << " Hz in blocks of " << block << ": " << describe (p);
-            }
+            for (How how : { How::automation, How::jump })
+                for (bool forwards : { true, false })
+                {
+                    const auto p = measure (forwards ? c.a : c.b, forwards ? c.b : c.a, how, rate, block);
+                    EXPECT_LE (p.change, p.allowed()) << c.name << (forwards ? "" : " (back)") << " " << nameOf (how) << " at " << rate
+                                                      << " Hz in blocks of " << block << ": " << describe (p);
+                }
 }
 
-TEST (SignalChainTransitions, WalkingThroughTheFactoryPresetsNeverPeaksAboveBothNeighbours)
+// Loading a preset is a jump. Settings between two presets can be far louder than either (a saturated drive
+// against its compensation, a filter ahead of the drive): 110 Hz from Classic OD to Vintage Overheads passes
+// +6 dB above both on the way.
+TEST (SignalChainTransitions, GoingFromAnyFactoryPresetToAnotherNeverPeaksAboveBoth)
 {
     const auto presets = factoryPresets();
     ASSERT_GE (presets.size(), 10u);
 
-    for (double frequency : { 110.0, 880.0 })
+    for (double frequency : { 82.0, 110.0, 220.0, 440.0, 880.0, 1760.0 })
         for (size_t i = 0; i < presets.size(); ++i)
             for (size_t j = 0; j < presets.size(); ++j)
             {
                 if (i == j)
                     continue;
 
-                const auto p = measure (presets[i].second, presets[j].second, 48000.0, 256, frequency);
+                const auto p = measure (presets[i].second, presets[j].second, How::jump, 48000.0, 256, frequency);
                 EXPECT_LE (p.change, p.allowed()) << presets[i].first << " -> " << presets[j].first << " at " << frequency << " Hz: " << describe (p);
             }
 }
