@@ -35,11 +35,24 @@ protected:
         juce::String error;
         loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), rate, blockSize, error);
         ASSERT_NE (loaded.instance, nullptr) << error;
+        ASSERT_TRUE (loaded.instance->setBusesLayout (vornaTest::makeLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+        loaded.instance->prepareToPlay (rate, blockSize);
         signal.setSize (2, (int) rate * 4);
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < signal.getNumSamples(); ++i)
                 signal.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate + c * 0.7));
+    }
+
+    // Every parameter back at its default, then the setting.
+    void start (const Setting& s)
+    {
+        position = 0;
+
+        for (auto* p : loaded.instance->getParameters())
+            p->setValueNotifyingHost (p->getDefaultValue());
+
+        set (s);
     }
 
     // Values are typed as a user types them into the host; they reach the plug-in with the next block.
@@ -92,6 +105,12 @@ protected:
         EXPECT_LE (during, std::max (before, after) * 1.1220185f) << what << ": steady " << before << " / " << after << ", during " << during;
     }
 
+    void TearDown() override
+    {
+        if (loaded.instance != nullptr)
+            loaded.instance->releaseResources();
+    }
+
     vornaHost::LoadedPlugin loaded;
     juce::AudioBuffer<float> signal;
     int position = 0;
@@ -104,8 +123,7 @@ TEST_F (HostTransitions, ARestoredProjectNeverPeaksAboveEitherSetting)
     {
         const auto& a = settings.first;
         const auto& b = settings.second;
-        position = 0;
-        set (a);
+        start (a);
         play (0.05);
         juce::MemoryBlock stateA;
         loaded.instance->getStateInformation (stateA);
@@ -122,8 +140,7 @@ TEST_F (HostTransitions, AutomationOfTwoValuesInOneBlockNeverPeaksAboveEither)
     {
         const auto& a = settings.first;
         const auto& b = settings.second;
-        position = 0;
-        set (a);
+        start (a);
         expectBounded ([&] { set (b); }, std::string ("to ") + b.name);
         expectBounded ([&] { set (a); }, std::string ("to ") + a.name);
     }
