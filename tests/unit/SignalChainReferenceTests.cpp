@@ -175,8 +175,9 @@ TEST (SignalChainReference, LimiterSwitchedWhileTheGainsAheadOfItMove)
     const ChainSetup pairs[][2] = {
         { { "off, gains low", with ({ { inputGain, -6 }, { outputGain, 3 }, { drive, 8 } }) },
           { "safe, input and output up", with ({ { limiter, 1 }, { inputGain, 6 }, { outputGain, 9 }, { drive, 8 }, { level, 6 } }) } },
-        { { "off, dual mono, loud", with ({ { channelMode, 1 }, { outputGain, 12 }, { level, 6 } }) },
-          { "aggro, dual mono, output and level down", with ({ { limiter, 2 }, { channelMode, 1 }, { outputGain, 3 }, { level, -6 } }) } },
+        { { "off, dual mono, half mix, delayed, loud", with ({ { channelMode, 1 }, { globalMix, 50 }, { delayMs, 3 }, { outputGain, 12 }, { level, 6 } }) },
+          { "aggro, dual mono, half mix, delayed, output and level down",
+            with ({ { limiter, 2 }, { channelMode, 1 }, { globalMix, 50 }, { delayMs, 3 }, { outputGain, 3 }, { level, -6 } }) } },
         { { "off, gains opposing", with ({ { inputGain, 12 }, { outputGain, -12 }, { level, -12 }, { drive, 2 }, { bite, 0 } }) },
           { "safe, gains opposing", with ({ { limiter, 1 }, { inputGain, -12 }, { outputGain, 12 }, { level, 12 }, { drive, 9 }, { bite, 10 } }) } },
         { { "off, loud", with ({ { outputGain, 9 }, { level, 6 } }) },
