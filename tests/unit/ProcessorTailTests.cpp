@@ -36,14 +36,8 @@ struct TailCase
     std::vector<float> (*excitation) (double rate);
 };
 
-// Every gain at its top, Delay 6 ms, limiter off.
-RawSettings loudest (std::initializer_list<std::pair<int, float>> changes)
-{
-    auto r = with ({ { inputGain, 30 }, { outputGain, 30 }, { level, 12 }, { drive, 10 }, { bite, 10 }, { tone, 0 }, { raw::mode, 1 }, { delayMs, 6 } });
-    for (auto [index, v] : changes)
-        r[(size_t) index] = v;
-    return r;
-}
+// Every gain at its top, Drive and Bite 10, Tone 0, Vintage, Delay 6 ms, limiter off.
+const RawSettings loudest = with ({ { inputGain, 30 }, { outputGain, 30 }, { level, 12 }, { drive, 10 }, { bite, 10 }, { tone, 0 }, { raw::mode, 1 }, { delayMs, 6 } });
 
 // Seconds from the last non-zero input sample until the output stays below 1e-5, with `silenceSeconds` of silence
 // after the excitation.
@@ -76,10 +70,10 @@ double ringingSeconds (const TailCase& c, double rate, double silenceSeconds)
 TEST (ProcessorTail, TheLongestRingingEndsWithinTheReportedTail)
 {
     const TailCase cases[] = {
-        { "high- and low-pass at 10 Hz before the pedal", loudest ({ { hpfHz, 10 }, { lpfHz, 10 } }), 20.0f, 20.0f, squareWave10Hz },
-        { "low-pass at 10 Hz before the pedal", loudest ({ { lpfHz, 10 } }), 20.0f, 20.0f, squareWave10Hz },
-        { "high-pass at 10 Hz before the pedal", loudest ({ { hpfHz, 10 } }), 20.0f, 20.0f, sine10HzStoppedAtItsPeak },
-        { "high- and low-pass at 10 Hz after the pedal", loudest ({ { hpfHz, 10 }, { lpfHz, 10 }, { placement, 1 }, { drive, 2 }, { bite, 0 } }),
+        { "high- and low-pass at 10 Hz before the pedal", with (loudest, { { hpfHz, 10 }, { lpfHz, 10 } }), 20.0f, 20.0f, squareWave10Hz },
+        { "low-pass at 10 Hz before the pedal", with (loudest, { { lpfHz, 10 } }), 20.0f, 20.0f, squareWave10Hz },
+        { "high-pass at 10 Hz before the pedal", with (loudest, { { hpfHz, 10 } }), 20.0f, 20.0f, sine10HzStoppedAtItsPeak },
+        { "high- and low-pass at 10 Hz after the pedal", with (loudest, { { hpfHz, 10 }, { lpfHz, 10 }, { placement, 1 }, { drive, 2 }, { bite, 0 } }),
           20.0f, 20.0f, sine10HzStoppedAtItsPeak },
     };
 
