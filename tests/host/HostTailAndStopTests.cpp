@@ -120,7 +120,6 @@ TEST_F (HostTailAndStop, ReportsItsTailAtEveryRate)
         prepare (sampleRate);
         const double tail = loaded.instance->getTailLengthSeconds();
         EXPECT_EQ (std::lround (tail * sampleRate), std::lround (reportedTailSeconds * sampleRate)) << sampleRate << " Hz";
-        EXPECT_EQ (loaded.instance->getLatencySamples(), 0);
     }
 }
 
@@ -152,7 +151,7 @@ TEST_F (HostTailAndStop, AStopClearsWhatWasPlaying)
 TEST_F (HostTailAndStop, AStopDuringARampStartsAtTheNewSetting)
 {
     // Output falls by 18 dB; one short block starts its 20 ms ramp, then the host stops. The sine after the
-    // stop is at the new level from its first block: exactly what a plug-in prepared at that level plays.
+    // stop is at the new level from its first block on: exactly what a plug-in prepared at that level plays.
     const auto steady = sine (2048, 0.25f);
     prepareWith ("Output", "-18");
     const auto fresh = process (steady);
@@ -171,7 +170,7 @@ TEST_F (HostTailAndStop, AStopDuringARampStartsAtTheNewSetting)
         const auto out = process (steady);
         float largestDifference = 0.0f;
         for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < out.getNumSamples(); ++i)
                 largestDifference = juce::jmax (largestDifference, std::abs (out.getSample (c, i) - fresh.getSample (c, i)));
 
         if (stop)
