@@ -98,3 +98,21 @@ TEST (CrossfadingChain, SoundsTheSameInAnyHostBlocks)
                 ASSERT_NEAR (input[(size_t) c][i], reference[(size_t) c][i], 1.0e-5f) << channels << " channels, sample " << i;
     }
 }
+
+TEST (CrossfadingChain, AResetDuringACrossfadeEndsItAndForgetsBothSounds)
+{
+    auto signal = makeSignal (2, 2560, 48000.0);
+    CrossfadingChain chain;
+    chain.prepare (48000.0, 256, toChainSettings (quiet));
+    run (chain, signal, 256, 2304, true, quiet, loud);
+    ASSERT_TRUE (chain.isCrossfading());
+
+    chain.reset();
+    EXPECT_FALSE (chain.isCrossfading());
+    std::vector<std::vector<float>> silence (2, std::vector<float> (960, 0.0f));
+    run (chain, silence, 256, 0, false, loud, loud);
+
+    for (const auto& ch : silence)
+        for (float v : ch)
+            ASSERT_EQ (v, 0.0f);
+}
