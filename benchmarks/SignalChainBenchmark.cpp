@@ -1,6 +1,8 @@
 // Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
-// active: at rest, and with every setting moving between two values so that every ramp is in flight.
+// active: at rest, with every setting moving between two values so that every ramp is in flight, and crossfading
+// from one state to another without end (a new jump as soon as a crossfade ends: two chains run).
 
+#include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
 
 #include <benchmark/benchmark.h>
@@ -82,9 +84,46 @@ void runChain (benchmark::State& state, bool ramping)
     state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
+void signalChainCrossfading (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    const int blockSize = (int) state.range (1);
+    const nolSig::dsp::ChainSettings settings[] = { allActive(), allActiveOther() };
+
+    nolSig::dsp::CrossfadingChain chain;
+    chain.prepare (sampleRate, blockSize, settings[0]);
+
+    std::vector<float> source (2 * (size_t) blockSize), buffer (2 * (size_t) blockSize);
+    juce::Random random (1);
+    for (auto& v : source)
+        v = random.nextFloat() * 0.5f - 0.25f;
+
+    float* channels[2] = { buffer.data(), buffer.data() + blockSize };
+    int which = 0;
+
+    for (auto _ : state)
+    {
+        std::copy (source.begin(), source.end(), buffer.begin());
+
+        if (! chain.isCrossfading())
+        {
+            which = 1 - which;
+            chain.setSettings (settings[which], true);
+        }
+
+        benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
+        benchmark::ClobberMemory();
+    }
+
+    const double frames = (double) state.iterations() * blockSize;
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+}
+
 void signalChainAtRest (benchmark::State& state) { runChain (state, false); }
 void signalChainRamping (benchmark::State& state) { runChain (state, true); }
 } // namespace
 
 BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (signalChainCrossfading)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);

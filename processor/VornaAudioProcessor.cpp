@@ -64,7 +64,14 @@ VornaAudioProcessor::~VornaAudioProcessor()
 
 //==============================================================================
 const juce::String VornaAudioProcessor::getName() const { return "VORNA"; }
-double VornaAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+
+// After the input stops, the output falls below -100 dBFS within this time for every setting and any input within
+// full scale, so it never changes and hosts need no notice. Measured with tools/tailmeasure at 44.1 to 192 kHz:
+// the longest is 0.563 s (high- and low-pass both at 10 Hz before the pedal, every gain and both saturation
+// scales at their top, Drive 10, Vintage, limiter off, a full-scale 10 Hz square wave stopping); 0.75 s leaves a
+// clear margin.
+double VornaAudioProcessor::getTailLengthSeconds() const { return 0.75; }
+
 bool VornaAudioProcessor::acceptsMidi() const { return false; }
 bool VornaAudioProcessor::producesMidi() const { return false; }
 bool VornaAudioProcessor::hasEditor() const { return true; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/dsp/MeterBallistics.h"
-#include "processor/dsp/SignalChain.h"
+#include "processor/dsp/CrossfadingChain.h"
 #include "processor/params/ParameterTable.h"
 #include "processor/presets/PresetStore.h"
 #include "processor/rt/MessageThreadPoller.h"
@@ -131,7 +131,9 @@ private:
     std::atomic<float> biteSaturationScale { 2.5f };
     std::atomic<float> driveSaturationScale { 7.5f };
 
-    nolSig::dsp::SignalChain chain;
+    nolSig::dsp::CrossfadingChain chain;
+    // The swap count of the state the chain last took its settings from; audio thread only (and prepareToPlay).
+    std::uint32_t chainStateSwapCount = 0;
 
     // Meter display positions (0..1) and the peaks behind them. lastDecayTime is written by prepareToPlay (a host
     // thread) and by the timer (the message thread).

@@ -71,6 +71,7 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     lastDecayTime.store (t);
     lastBlockTime.store (t);
 
+    chainStateSwapCount = slotBank.getStateSwapCount();
     chain.prepare (sampleRate, samplesPerBlock, readChainSettings());
     preparedBlockSize.store (chain.getMaximumBlockSize());
 }
@@ -134,13 +135,20 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
     // While a state is applied the parameters may be half old, half new: the block keeps the settings the chain
     // already holds, and a later block ramps to the new state like any other change. A swap that begins while
     // the values are read discards them too.
+    // Settings that come with a completed swap are a new state, which the chain crossfades to. The count is read
+    // first: a swap that completes after it is taken as a move of the controls.
+    const auto swapCount = slotBank.getStateSwapCount();
+
     if (! slotBank.isStateSwapActive())
     {
         const auto settings = readChainSettings();
         std::atomic_thread_fence (std::memory_order_acquire);
 
         if (! slotBank.isStateSwapActive())
-            chain.setSettings (settings);
+        {
+            chain.setSettings (settings, swapCount != chainStateSwapCount);
+            chainStateSwapCount = swapCount;
+        }
     }
 
     finishBlock (rate, n, chain.process (channels, numChannels, n, rate));

@@ -98,6 +98,6 @@ private:
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
     float s1[2] {}, s2[2] {};
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BiquadStage)
+    JUCE_LEAK_DETECTOR (BiquadStage)
 };
 } // namespace nolSig::dsp

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,24 @@ class PhaseDelay
 {
 public:
     PhaseDelay() = default;
+
+    // Takes over another delay line's contents; allocates nothing when both were prepared alike.
+    PhaseDelay (const PhaseDelay&) = delete;
+    PhaseDelay& operator= (const PhaseDelay& other)
+    {
+        for (size_t c = 0; c < 2; ++c)
+        {
+            if (buffers[c].size() == other.buffers[c].size())
+                std::copy (other.buffers[c].begin(), other.buffers[c].end(), buffers[c].begin());
+            else
+                buffers[c] = other.buffers[c];
+        }
+
+        mask = other.mask;
+        writePos = other.writePos;
+        maxDelay = other.maxDelay;
+        return *this;
+    }
 
     // Allocates; not for the audio thread.
     void prepare (int maximumDelaySamples)
@@ -88,6 +107,6 @@ private:
     int writePos = 0;
     int maxDelay = 0;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhaseDelay)
+    JUCE_LEAK_DETECTOR (PhaseDelay)
 };
 } // namespace nolSig::dsp

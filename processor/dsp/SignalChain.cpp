@@ -21,6 +21,12 @@ constexpr int fallbackBlockSize = 64;
 constexpr float userFilterResonance = 0.70710677f;
 constexpr float weightEpsilon = 1.0e-6f;
 
+// A fade-in starts from at most 80 dB above the threshold.
+constexpr float largestThresholdScale = 1.0e4f;
+
+// How fast the output level a fade-in starts from forgets a peak.
+constexpr float recentPeakSeconds = 0.05f;
+
 // Ramp lengths in seconds, per control; single-precision constants are widened to double first.
 constexpr double gainRampSeconds = (double) 0.02f;
 constexpr double limiterRampSeconds = (double) 0.023f;
@@ -44,6 +50,7 @@ constexpr double rampSeconds[] = {
     limiterRampSeconds, // channel link
     limiterRampSeconds, // delay
     (double) 0.05f,     // polarity
+    limiterRampSeconds, // limiter threshold scale
     0.02,               // hpf cutoff
     0.02,               // lpf cutoff
 };
@@ -66,7 +73,7 @@ int choiceOf (float v, int lastIndex) noexcept
 bool switchOf (float v) noexcept { return valueOr (v, 0.0f) > 0.5f; }
 
 // A crossfade weight still matters while its ramp is, or is heading, above zero.
-bool isWeightInUse (const LinearRamp& r) noexcept
+bool isWeightInUse (const ControlRamp& r) noexcept
 {
     return r.getCurrentValue() > weightEpsilon || r.getTargetValue() > weightEpsilon;
 }
@@ -108,7 +115,7 @@ std::uint32_t bitsOf (float v) noexcept
 }
 } // namespace
 
-static_assert (std::size (rampSeconds) == 21);
+static_assert (std::size (rampSeconds) == 22);
 static_assert (sizeof (ChainSettings) == 18 * sizeof (float), "ChainSettings holds floats only");
 
 //==============================================================================
@@ -148,7 +155,10 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     userFiltersPost.reset();
 
     for (size_t k = 0; k < ramps.size(); ++k)
+    {
+        ramps[k].setShape (isGainControl ((int) k) ? ControlRamp::Shape::multiplicative : ControlRamp::Shape::linear);
         ramps[k].reset (rampSteps (rate, rampSeconds[k]));
+    }
 
     // Every target from the settings, then every ramp snapped to it.
     const int mode = choiceOf (settings.limiterMode, 2);
@@ -168,15 +178,28 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     for (auto& r : ramps)
         r.setCurrentAndTargetValue (r.getTargetValue());
 
+    limiterHoldBudget = 0;
     voicingSampleRate = std::numeric_limits<float>::quiet_NaN();
     voicingTone = std::numeric_limits<float>::quiet_NaN();
     voicingVintage = false;
     updateVoicingFilters (rateF, true);
 
-    controlStorage.assign ((size_t) numRamps * (size_t) blockSize, 0.0f);
-    coefficientSegments.assign ((size_t) blockSize + 1, {});
-    dryStorage.assign (2 * (size_t) blockSize, 0.0f);
+    scratch.controlStorage.assign ((size_t) numRamps * (size_t) blockSize, 0.0f);
+    scratch.coefficientSegments.assign ((size_t) blockSize + 1, {});
+    scratch.dryStorage.assign (2 * (size_t) blockSize, 0.0f);
     maxBlockSize = blockSize;
+}
+
+bool SignalChain::copyStateFrom (const SignalChain& other) noexcept
+{
+    if (&other == this)
+        return true;
+
+    if (other.maxBlockSize != maxBlockSize || other.maxDelaySamples != maxDelaySamples)
+        return false;
+
+    *this = other;
+    return true;
 }
 
 void SignalChain::reset() noexcept
@@ -273,7 +296,7 @@ void SignalChain::setBlockTargets (int numChannels, float rate)
 
     // Limiter mode, channel mode and the gain hand-over.
     const int mode = choiceOf (settings.limiterMode, 2);
-    ramps[ctlLimiterOn].setTargetValue (mode != 0 ? 1.0f : 0.0f);
+    setLimiterOnTarget (mode != 0);
 
     if (limiter.setMode (mode))
         ramps[ctlReleaseCoef].setTargetValue (limiterReleaseCoefficient (mode, rate));
@@ -358,6 +381,54 @@ void SignalChain::setBlockTargets (int numChannels, float rate)
     limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
 }
 
+// Switched on, the limiter takes over at once, with threshold and ceiling at the level the output had, and lowers
+// them over the fade: a gain rising meanwhile is held at that level. Switched off, it goes on limiting while the
+// gains ahead of it still move (see limiterFadeOutHold), then fades out against settled gains.
+void SignalChain::setLimiterOnTarget (bool on) noexcept
+{
+    auto& weight = ramps[ctlLimiterOn];
+    const bool wasOn = weight.getTargetValue() > 0.0f;
+
+    if (on == wasOn)
+        return;
+
+    if (on)
+    {
+        const float peak = limiter.getRecentPeak();
+        const float scale = std::isfinite (peak) ? juce::jlimit (1.0f, largestThresholdScale, peak / limiterThreshold) : 1.0f;
+        weight.setCurrentAndTargetValue (1.0f);
+        ramps[ctlLimiterThreshold].setCurrentAndTargetValue (scale);
+        ramps[ctlLimiterThreshold].setTargetValue (1.0f);
+        limiterHoldBudget = 0;
+        return;
+    }
+
+    weight.setTargetValue (0.0f);
+    limiterHoldBudget = 0;
+
+    for (int k : controlsAheadOfLimiter)
+        limiterHoldBudget = std::max (limiterHoldBudget, ramps[(size_t) k].getRampLength());
+}
+
+// Samples at the start of this block during which a fading-out limiter keeps its weight: until the controls
+// ahead of it have settled, and no longer than their longest ramp after the switch (automation that never rests
+// does not keep the limiter on).
+int SignalChain::limiterFadeOutHold (int n) noexcept
+{
+    const auto& weight = ramps[ctlLimiterOn];
+
+    if (limiterHoldBudget <= 0 || ! weight.isSmoothing() || ! (weight.getTargetValue() < weight.getCurrentValue()))
+        return 0;
+
+    int moving = 0;
+    for (int k : controlsAheadOfLimiter)
+        moving = std::max (moving, ramps[(size_t) k].getRemainingSteps());
+
+    const int hold = std::min ({ moving, limiterHoldBudget, n });
+    limiterHoldBudget = moving > hold ? limiterHoldBudget - hold : 0;
+    return hold;
+}
+
 bool SignalChain::anyRampMoving (int numChannels) const noexcept
 {
     // The channel link only moves, and only matters, when two channels are processed.
@@ -416,10 +487,22 @@ SignalChain::Peaks SignalChain::process (float* const* channels, int numChannels
 SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels, int n, float rate) noexcept
 {
     // Unchanged inputs give the same targets, so only the limiter's activity, which follows its ramp, is renewed.
-    if (blockInputsChanged (numChannels, rate))
+    if (blockInputsChanged (numChannels, rate) || jumpAtNextBlock)
     {
         setBlockTargets (numChannels, rate);
         rampsSettled = false;
+    }
+
+    if (jumpAtNextBlock)
+    {
+        jumpAtNextBlock = false;
+
+        for (auto& r : ramps)
+            r.setCurrentAndTargetValue (r.getTargetValue());
+
+        limiterHoldBudget = 0;
+        limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
+        filterUpdateCountdown = 0;
     }
     else
     {
@@ -427,14 +510,15 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
     }
 
     const int stride = maxBlockSize;
-    float* dry[2] = { dryStorage.data(), dryStorage.data() + stride };
+    float* dry[2] = { scratch.dryStorage.data(), scratch.dryStorage.data() + stride };
     float inputPeakOfBlock = 0.0f, outputPeakOfBlock = 0.0f;
+    const float peakDecay = std::exp (-(float) n / (rate * recentPeakSeconds));
 
     auto run = [&] (const auto& controls) {
         if (numChannels == 2)
-            runChain<2> (wet, dry, n, controls, inputPeakOfBlock, outputPeakOfBlock);
+            runChain<2> (wet, dry, n, controls, peakDecay, inputPeakOfBlock, outputPeakOfBlock);
         else
-            runChain<1> (wet, dry, n, controls, inputPeakOfBlock, outputPeakOfBlock);
+            runChain<1> (wet, dry, n, controls, peakDecay, inputPeakOfBlock, outputPeakOfBlock);
     };
 
     rampsSettled = rampsSettled || ! anyRampMoving (numChannels);
@@ -450,29 +534,39 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             controls.values[ctlChannelLink] = 1.0f;
 
         updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
-        coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients };
-        controls.segments = coefficientSegments.data();
+        scratch.coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients };
+        controls.segments = scratch.coefficientSegments.data();
         controls.numSegments = 1;
         run (controls);
     }
     else
     {
         RampedControls controls;
-        float* storage = controlStorage.data();
+        float* storage = scratch.controlStorage.data();
         auto row = [storage, stride] (int k) { return storage + (size_t) k * (size_t) stride; };
+        const int hold = limiterFadeOutHold (n);
 
         for (int k = 0; k < numControls; ++k)
         {
             controls.values[k] = row (k);
 
             if (k == ctlChannelLink && numChannels < 2)
+            {
                 std::fill (row (k), row (k) + n, 1.0f);
+            }
+            else if (k == ctlLimiterOn && hold > 0)
+            {
+                std::fill (row (k), row (k) + hold, ramps[(size_t) k].getCurrentValue());
+                ramps[(size_t) k].fill (row (k) + hold, n - hold);
+            }
             else
+            {
                 ramps[(size_t) k].fill (row (k), n);
+            }
         }
 
         // Coefficients follow a moving cutoff every 32 samples, and once more on the sample where its ramp ends.
-        auto lastStepIn = [n] (const LinearRamp& r) { return r.isSmoothing() && r.getRemainingSteps() <= n ? r.getRemainingSteps() - 1 : -1; };
+        auto lastStepIn = [n] (const ControlRamp& r) { return r.isSmoothing() && r.getRemainingSteps() <= n ? r.getRemainingSteps() - 1 : -1; };
         const int hpfEnds = lastStepIn (ramps[ctlHpfCutoff]);
         const int lpfEnds = lastStepIn (ramps[ctlLpfCutoff]);
         const float* hpfCutoffs = row (ctlHpfCutoff);
@@ -480,7 +574,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
         ramps[ctlHpfCutoff].fill (row (ctlHpfCutoff), n);
         ramps[ctlLpfCutoff].fill (row (ctlLpfCutoff), n);
 
-        auto* segments = coefficientSegments.data();
+        auto* segments = scratch.coefficientSegments.data();
         segments[0] = { 0, hpfCoefficients, lpfCoefficients };
         int numSegments = 1;
 
@@ -514,6 +608,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
     {
         ramps[ctlLimiterOn].skip (n);
         ramps[ctlReleaseCoef].skip (n);
+        ramps[ctlLimiterThreshold].skip (n);
     }
 
     limiter.endBlock();
@@ -527,7 +622,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
 }
 
 template <int NumChannels, typename Controls>
-void SignalChain::runChain (float* const* out, float* const* dry, int n, const Controls& controls,
+void SignalChain::runChain (float* const* out, float* const* dry, int n, const Controls& controls, float peakDecay,
                             float& blockInputPeak, float& blockOutputPeak) noexcept
 {
     // A local copy: the compiler then knows that writing samples cannot change a control value.
@@ -535,7 +630,9 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
     float* const* wet = out;
     auto control = [&k] (int index) { return [&k, index] (int i) { return k.get (index, i); }; };
 
-    // Dry copy with non-finite samples as 0, then the input gain.
+    // Dry copy with non-finite samples as 0, and the input level after the input gain. The gain itself acts just
+    // ahead of the drive: the filters in between are linear, so at rest it is the same sound, and while the gain
+    // moves it stays in step with the output gain instead of lagging behind it by the filters' delay.
     for (int c = 0; c < NumChannels; ++c)
     {
         float peak = blockInputPeak;
@@ -545,10 +642,9 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
             float x = out[c][i];
             x = std::isfinite (x) ? x : 0.0f;
             dry[c][i] = x;
-            const float s = x * k.get (ctlInputGain, i);
-            const float a = std::abs (s);
+            const float a = std::abs (x * k.get (ctlInputGain, i));
             peak = (a > peak && a <= FLT_MAX) ? a : peak;
-            wet[c][i] = s;
+            wet[c][i] = x;
         }
 
         blockInputPeak = peak;
@@ -564,7 +660,7 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
     {
         float* w = wet[c];
         for (int i = 0; i < n; ++i)
-            w[i] = fastTanh (w[i] * k.get (ctlDriveGain, i));
+            w[i] = fastTanh (w[i] * k.get (ctlInputGain, i) * k.get (ctlDriveGain, i));
     }
 
     midPeak.process<NumChannels> (wet, n);
@@ -610,7 +706,9 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
             w[i] *= k.get (ctlOutputGain, i);
     }
 
-    limiter.process<NumChannels> (wet, n, control (ctlReleaseCoef), control (ctlChannelLink), control (ctlLimiterOn));
+    limiter.process<NumChannels> (wet, n, control (ctlReleaseCoef), control (ctlChannelLink), control (ctlLimiterOn),
+                                  control (ctlLimiterThreshold));
+    limiter.trackRecentPeak<NumChannels> (wet, n, peakDecay);
     phaseDelay.process<NumChannels> (wet, n, control (ctlDelay), control (ctlPolarity));
 
     // Dry/wet mix. At the extremes the formula is evaluated exactly: a share of 0 gives the dry sample back

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/dsp/BiquadStage.h"
-#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/ControlRamp.h"
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
 #include "processor/dsp/UserFilterSection.h"
@@ -63,6 +63,14 @@ public:
 
     // Read at the start of the next process call.
     void setSettings (const ChainSettings& newSettings) noexcept { settings = newSettings; }
+    const ChainSettings& getSettings() const noexcept { return settings; }
+
+    // The next process call sets every control to its new value at once instead of ramping to it.
+    void jumpToSettingsAtNextBlock() noexcept { jumpAtNextBlock = true; }
+
+    // Takes over everything another chain, prepared alike, has heard and holds: filters, delay line, limiter,
+    // ramps and settings. Allocates nothing; false (and nothing copied) when the two were prepared differently.
+    bool copyStateFrom (const SignalChain& other) noexcept;
 
     // Processes the first one or two channels in place and returns the block's peaks after the input gain and
     // at the output (non-finite input counts as 0). Longer blocks than prepared run in pieces; an unprepared
@@ -103,20 +111,34 @@ private:
         ctlChannelLink,
         ctlDelay,
         ctlPolarity,
+        ctlLimiterThreshold,
         numControls,
         ctlHpfCutoff = numControls,
         ctlLpfCutoff,
         numRamps
     };
 
+    // Gains ramp in decibels; the rest linearly.
+    static constexpr bool isGainControl (int k) noexcept
+    {
+        return k == ctlInputGain || k == ctlOutputGain || k == ctlLevel || k == ctlDriveGain || k == ctlDriveComp || k == ctlBiteDrive || k == ctlBiteNorm || k == ctlLimiterThreshold;
+    }
+
+    // While one of these moves, a limiter switched off keeps limiting.
+    static constexpr int controlsAheadOfLimiter[] = { ctlInputGain, ctlOutputGain, ctlLevel, ctlDriveGain, ctlDriveComp,
+                                                      ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn,
+                                                      ctlLpfOn, ctlPlacement, ctlHpfCutoff, ctlLpfCutoff };
+
     Peaks processPiece (float* const* channels, int numChannels, int numSamples, float rate) noexcept;
     void setBlockTargets (int numChannels, float rate);
     void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
     void updateVoicingFilters (float sampleRate, bool force) noexcept;
+    void setLimiterOnTarget (bool on) noexcept;
+    int limiterFadeOutHold (int numSamples) noexcept;
     bool anyRampMoving (int numChannels) const noexcept;
     bool blockInputsChanged (int numChannels, float rate) noexcept;
     template <int NumChannels, typename Controls>
-    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls,
+    void runChain (float* const* channels, float* const* dry, int numSamples, const Controls& controls, float peakDecay,
                    float& blockInputPeak, float& blockOutputPeak) noexcept;
 
     template <typename Function>
@@ -130,7 +152,7 @@ private:
     double preparedSampleRate = 44100.0;
     int maxBlockSize = 0;
 
-    std::array<LinearRamp, numRamps> ramps;
+    std::array<ControlRamp, numRamps> ramps;
 
     UserFilterSection userFiltersPre, userFiltersPost;
     TptFilter::Coefficients hpfCoefficients, lpfCoefficients;
@@ -158,15 +180,29 @@ private:
     bool rampsSettled = false;
 
     OutputLimiter limiter;
+    // Samples for which a limiter switched off may still wait for the gains ahead of it to settle.
+    int limiterHoldBudget = 0;
     PhaseDelay phaseDelay;
     int maxDelaySamples = 0;
 
-    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
-    // sized in prepare.
-    std::vector<float> controlStorage;
-    std::vector<CoefficientSegment> coefficientSegments;
-    std::vector<float> dryStorage;
+    bool jumpAtNextBlock = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SignalChain)
+    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
+    // sized in prepare. Working space only: a state copy leaves each chain its own.
+    struct Scratch
+    {
+        Scratch() = default;
+        Scratch (const Scratch&) = delete;
+        Scratch& operator= (const Scratch&) noexcept { return *this; }
+
+        std::vector<float> controlStorage;
+        std::vector<CoefficientSegment> coefficientSegments;
+        std::vector<float> dryStorage;
+    } scratch;
+
+    SignalChain (const SignalChain&) = delete;
+    SignalChain& operator= (const SignalChain&) = default;
+
+    JUCE_LEAK_DETECTOR (SignalChain)
 };
 } // namespace nolSig::dsp

@@ -64,6 +64,6 @@ public:
     float s1[2] {}, s2[2] {};
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TptFilter)
+    JUCE_LEAK_DETECTOR (TptFilter)
 };
 } // namespace nolSig::dsp

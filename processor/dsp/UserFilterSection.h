@@ -83,6 +83,6 @@ private:
     TptFilter hpf;
     TptFilter lpf;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserFilterSection)
+    JUCE_LEAK_DETECTOR (UserFilterSection)
 };
 } // namespace nolSig::dsp

@@ -315,7 +315,8 @@ bool PresetStore::loadPresetFile (const juce::File& file)
 
     {
         const state::StateSwapGuard swapping (gate != nullptr ? &gate->getStateSwapFlag() : nullptr,
-                                              gate != nullptr ? &gate->getSuppressTrackingFlag() : nullptr);
+                                              gate != nullptr ? &gate->getSuppressTrackingFlag() : nullptr,
+                                              gate != nullptr ? &gate->getStateSwapCounter() : nullptr);
 
         if (auto* bypass = parameterState.getParameter (nolSig::ParamIds::bypassOn))
             nolSig::tree::setParamValue (tree, nolSig::ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));

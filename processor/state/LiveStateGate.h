@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace nolSig::state
@@ -16,5 +17,6 @@ public:
     virtual std::recursive_mutex& getOperationMutex() noexcept = 0;
     virtual std::atomic<bool>& getStateSwapFlag() noexcept = 0;
     virtual std::atomic<bool>& getSuppressTrackingFlag() noexcept = 0;
+    virtual std::atomic<std::uint32_t>& getStateSwapCounter() noexcept = 0;
 };
 } // namespace nolSig::state

@@ -84,6 +84,8 @@ public:
     // Any thread, the audio thread included: atomics only, no lock, no allocation.
     void trackParameterEdit (const juce::String& parameterID) noexcept;
     bool isStateSwapActive() const noexcept { return stateSwapActive.load(); }
+    // How many replacements of the live state have completed.
+    std::uint32_t getStateSwapCount() const noexcept { return stateSwapCount.load(); }
     bool isParameterTrackingSuppressed() const noexcept { return suppressParameterTracking.load(); }
 
     // The clock of the dirty-tracking deadline; tests inject their own.
@@ -118,6 +120,7 @@ public:
     std::recursive_mutex& getOperationMutex() noexcept override { return slotOperationMutex; }
     std::atomic<bool>& getStateSwapFlag() noexcept override { return stateSwapActive; }
     std::atomic<bool>& getSuppressTrackingFlag() noexcept override { return suppressParameterTracking; }
+    std::atomic<std::uint32_t>& getStateSwapCounter() noexcept override { return stateSwapCount; }
 
 private:
     friend struct ::VornaAudioProcessorTestAccess;
@@ -128,7 +131,7 @@ private:
     {
         explicit ScopedStateSwap (SlotBank& b)
             : refresh { b }
-            , guard (&b.stateSwapActive, &b.suppressParameterTracking)
+            , guard (&b.stateSwapActive, &b.suppressParameterTracking, &b.stateSwapCount)
         {
         }
 
@@ -170,6 +173,7 @@ private:
     // Raised while a slot, preset or host state is applied; the audio thread passes audio through meanwhile.
     std::atomic<bool> stateSwapActive { false };
     std::atomic<bool> suppressParameterTracking { false };
+    std::atomic<std::uint32_t> stateSwapCount { 0 };
 
     // Serialises slot operations and both host-state calls; never taken on the audio thread.
     std::recursive_mutex slotOperationMutex;

@@ -384,7 +384,6 @@ TEST_F (HostLevel, ReportsNoLatencyAndAnswersAnImpulseAtOnce)
     plugin.setPlayConfigDetails (2, 2, 48000.0, 512);
     plugin.prepareToPlay (48000.0, 512);
     EXPECT_EQ (plugin.getLatencySamples(), 0);
-    EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
     setFromText (plugin, *parameterNamed ("Limiter Mode"), "Aggro");
 
     juce::AudioBuffer<float> impulse (2, 2048);

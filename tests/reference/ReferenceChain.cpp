@@ -79,8 +79,14 @@ double delayOf (const Settings& s, double rate, int maxDelay)
 
 const double threshold = std::pow (10.0, -0.0005);
 const double ceiling = std::pow (10.0, -0.00015);
-double bound (double v) { return clamp (v, -ceiling, ceiling); }
-double gainTarget (double x) { return std::abs (x) > threshold ? threshold / std::abs (x) : 1.0; }
+
+// Threshold and ceiling are scaled together while the limiter comes down from a level above them.
+double bound (double v, double scale) { return clamp (v, -ceiling * scale, ceiling * scale); }
+double gainTarget (double x, double scale)
+{
+    const double t = threshold * scale;
+    return std::abs (x) > t ? t / std::abs (x) : 1.0;
+}
 double follow (double g, double t, double c) { return g > t ? t : (1 - c) * t + c * g; }
 
 // Ramp lengths; "single" constants are the float values widened to double.
@@ -96,11 +102,13 @@ void ReferenceChain::Ramp::aim (double v)
 
     if (length <= 0)
     {
-        current = v;
+        snap (v);
         return;
     }
 
     remaining = length;
+    start = current;
+    geometric = multiplicative && std::isfinite (current) && std::isfinite (v) && current > 0 && v > 0;
     step = (target - current) / length;
 }
 
@@ -109,7 +117,13 @@ double ReferenceChain::Ramp::next()
     if (remaining > 0)
     {
         --remaining;
-        current = remaining > 0 ? current + step : target;
+
+        if (remaining == 0)
+            current = target;
+        else if (geometric)
+            current = start * std::pow (target / start, (double) (length - remaining) / length);
+        else
+            current += step;
     }
 
     return current;
@@ -263,8 +277,10 @@ void ReferenceChain::prepare (double sampleRate, int blockSize, const Settings& 
     for (auto* r : { &hpfCut, &lpfCut, &lpfOn, &placement })
         r->setLength (steps (rate, 0.02));
     hpfOn.setLength (steps (rate, 0.04));
-    for (auto* r : { &limOn, &release, &link, &delay })
+    for (auto* r : { &limOn, &release, &link, &delay, &thresholdScale })
         r->setLength (steps (rate, (double) 0.023f));
+    for (auto* r : { &inGain, &outGain, &level, &driveGain, &driveComp, &biteDrive, &biteNorm, &thresholdScale })
+        r->multiplicative = true;
     polarity.setLength (steps (rate, (double) 0.05f));
 
     hpfPre = hpfPost = lpfPre = lpfPost = Svf {};
@@ -274,6 +290,10 @@ void ReferenceChain::prepare (double sampleRate, int blockSize, const Settings& 
     countdown = 0;
 
     limMode = choice (s, pLimiter, 2);
+    limOn.snap (limMode != 0 ? 1 : 0);
+    thresholdScale.snap (1);
+    recentPeak = 0;
+    holdBudget = 0;
     dual = choice (s, pChannel, 1) == 1;
     link.snap (dual ? 1 : 0);
     release.snap (releaseOf (limMode, rate));
@@ -285,7 +305,7 @@ void ReferenceChain::prepare (double sampleRate, int blockSize, const Settings& 
 
     blockTargets (0, s);
     for (auto* r : { &inGain, &outGain, &mix, &bypass, &level, &driveGain, &driveComp, &biteAmount, &biteDrive, &biteNorm,
-                     &biteMix, &hpfCut, &lpfCut, &hpfOn, &lpfOn, &placement, &limOn, &delay, &polarity })
+                     &biteMix, &hpfCut, &lpfCut, &hpfOn, &lpfOn, &placement, &limOn, &delay, &polarity, &thresholdScale })
         r->snap (r->target);
 
     vValid = false;
@@ -300,13 +320,7 @@ void ReferenceChain::blockTargets (int numChannels, const Settings& s)
     outGain.aim (dbToGain (clamp (value (s, pOut, 0), -30, 30)));
     mix.aim (clamp (value (s, pMix, 100), 0, 100) / 100);
 
-    const int mode = choice (s, pLimiter, 2);
-    limOn.aim (mode != 0 ? 1 : 0);
-    if (mode != limMode)
-    {
-        limMode = mode;
-        release.aim (releaseOf (mode, rate));
-    }
+    limiterTargets (s);
 
     const bool wantDual = numChannels == 2 && choice (s, pChannel, 1) == 1;
     if (numChannels == 2 && wantDual != dual)
@@ -361,6 +375,56 @@ void ReferenceChain::blockTargets (int numChannels, const Settings& s)
     limActive = limOn.current > 1e-6 || limOn.target > 1e-6;
 }
 
+// The controls ahead of the limiter, whose ramps a fade-out of the limiter waits for.
+std::array<const ReferenceChain::Ramp*, 14> ReferenceChain::aheadOfLimiter() const
+{
+    return { &inGain, &outGain, &level, &driveGain, &driveComp, &biteAmount, &biteDrive, &biteNorm, &biteMix,
+             &hpfOn, &lpfOn, &placement, &hpfCut, &lpfCut };
+}
+
+void ReferenceChain::limiterTargets (const Settings& s)
+{
+    const int mode = choice (s, pLimiter, 2);
+
+    if (mode != 0 && limOn.target < 0.5)
+    {
+        // On at once, from a threshold at the level the output has had lately, coming down to the real one.
+        limOn.snap (1);
+        const double from = recentPeak / threshold;
+        thresholdScale.snap (std::isfinite (from) ? clamp (from, 1, 1e4) : 1);
+        thresholdScale.aim (1);
+        holdBudget = 0;
+    }
+    else if (mode == 0 && limOn.target > 0.5)
+    {
+        limOn.aim (0);
+        holdBudget = 0;
+        for (const auto* r : aheadOfLimiter())
+            holdBudget = std::max (holdBudget, r->length);
+    }
+
+    if (mode != limMode)
+    {
+        limMode = mode;
+        release.aim (releaseOf (mode, rate));
+    }
+}
+
+// Samples at the start of this piece for which a fading-out limiter keeps its weight.
+int ReferenceChain::takeHold (int n)
+{
+    if (holdBudget <= 0 || ! limOn.moving() || limOn.target >= limOn.current)
+        return 0;
+
+    int moving = 0;
+    for (const auto* r : aheadOfLimiter())
+        moving = std::max (moving, r->remaining);
+
+    const int hold = std::min ({ moving, holdBudget, n });
+    holdBudget = moving > hold ? holdBudget - hold : 0;
+    return hold;
+}
+
 void ReferenceChain::process (std::vector<std::vector<float>>& channels, int start, int numSamples, const Settings& s)
 {
     for (int done = 0; done < numSamples; done += prepared)
@@ -374,11 +438,15 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
 
     bool anyMoving = false;
     for (auto* r : { &inGain, &outGain, &mix, &bypass, &level, &driveGain, &driveComp, &biteAmount, &biteDrive, &biteNorm,
-                     &biteMix, &hpfCut, &lpfCut, &hpfOn, &lpfOn, &placement, &limOn, &release, &link, &delay, &polarity })
+                     &biteMix, &hpfCut, &lpfCut, &hpfOn, &lpfOn, &placement, &limOn, &release, &link, &delay, &polarity,
+                     &thresholdScale })
         anyMoving = anyMoving || r->moving();
 
     if (! anyMoving)
         setUserCoefficients (hpfCut.current, lpfCut.current, false);
+
+    const int hold = anyMoving ? takeHold (n) : 0;
+    double piecePeak = 0;
 
     for (int i = 0; i < n; ++i)
     {
@@ -386,7 +454,7 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
         double dg = driveGain.current, dc = driveComp.current, ba = biteAmount.current, bdr = biteDrive.current;
         double bn = biteNorm.current, bm = biteMix.current, ho = hpfOn.current, lo = lpfOn.current, pl = placement.current;
         double lon = limOn.current, rc = release.current, lk = numChannels == 2 ? link.current : 1.0;
-        double dl = delay.current, pol = polarity.current;
+        double dl = delay.current, pol = polarity.current, ts = thresholdScale.current;
 
         if (anyMoving)
         {
@@ -404,8 +472,9 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             ho = hpfOn.next();
             lo = lpfOn.next();
             pl = placement.next();
-            lon = limOn.next();
+            lon = i < hold ? limOn.current : limOn.next();
             rc = release.next();
+            ts = thresholdScale.next();
             dl = delay.next();
             pol = polarity.next();
             if (numChannels == 2)
@@ -433,7 +502,7 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             const float in = channels[(size_t) c][(size_t) (start + i)];
             const double x = std::isfinite (in) ? in : 0.0;
             dry[c] = x;
-            double v = x * ig;
+            double v = x;
 
             auto userFilters = [&] (Svf& hpf, Svf& lpf, double weight) {
                 if (weight <= 1e-6)
@@ -444,7 +513,7 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             };
 
             userFilters (hpfPre, lpfPre, 1 - pl);
-            v = std::tanh (modeHp.run (c, v) * dg);
+            v = std::tanh (modeHp.run (c, v) * ig * dg);
             v = toneLp.run (c, top.run (c, mid.run (c, v)));
             v = v + (presence.run (c, v) - v) * clamp (ba, 0, 1);
             if (clamp (bm, 0, 1) > 1e-6)
@@ -459,21 +528,25 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             const double w = clamp (lk, 0, 1);
             if (numChannels == 1)
             {
-                gainL = follow (gainL, gainTarget (wet[0]), rc);
-                wet[0] += (bound (wet[0] * gainL) - wet[0]) * lon;
+                gainL = follow (gainL, gainTarget (wet[0], ts), rc);
+                wet[0] += (bound (wet[0] * gainL, ts) - wet[0]) * lon;
             }
             else
             {
-                const double tl = gainTarget (wet[0]), tr = gainTarget (wet[1]);
+                const double tl = gainTarget (wet[0], ts), tr = gainTarget (wet[1], ts);
                 gainL = follow (gainL, tl, rc);
                 gainR = follow (gainR, tr, rc);
                 gainLink = follow (gainLink, std::abs (wet[0]) > std::abs (wet[1]) ? tl : tr, rc);
-                const double l = bound (wet[0] * gainLink) * (1 - w) + bound (wet[0] * gainL) * w;
-                const double r = bound (wet[1] * gainLink) * (1 - w) + bound (wet[1] * gainR) * w;
+                const double l = bound (wet[0] * gainLink, ts) * (1 - w) + bound (wet[0] * gainL, ts) * w;
+                const double r = bound (wet[1] * gainLink, ts) * (1 - w) + bound (wet[1] * gainR, ts) * w;
                 wet[0] += (l - wet[0]) * lon;
                 wet[1] += (r - wet[1]) * lon;
             }
         }
+
+        for (int c = 0; c < numChannels; ++c)
+            if (std::isfinite (wet[c]))
+                piecePeak = std::max (piecePeak, std::abs (wet[c]));
 
         const double d = std::isfinite (dl) ? clamp (dl, 0, maxDelay) : 0.0;
         const int whole = (int) std::floor (d);
@@ -493,12 +566,13 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
         writeIndex = (writeIndex + 1) % (int) history[0].size();
     }
 
+    recentPeak = std::max (recentPeak * std::exp (-n / (rate * 0.05)), piecePeak);
+
     if (! limActive)
     {
         gainL = gainR = gainLink = 1;
-        for (auto* r : { &limOn, &release })
-            for (int i = 0; i < n; ++i)
-                r->next();
+        for (auto* r : { &limOn, &release, &thresholdScale })
+            r->skip (n);
     }
 }
 } // namespace reference

@@ -25,15 +25,17 @@ public:
     void process (std::vector<std::vector<float>>& channels, int start, int numSamples, const Settings& settings);
 
 private:
+    // A ramp of `length` steps from the value it had when its target last changed; the last step lands on the
+    // target. A multiplicative ramp moves in equal ratios (linearly in dB) when both ends are finite and above 0.
     struct Ramp
     {
-        double current = 0.0, target = 0.0, step = 0.0;
+        double current = 0.0, target = 0.0, start = 0.0, step = 0.0;
         int length = 0, remaining = 0;
+        bool multiplicative = false, geometric = false;
         void setLength (int steps)
         {
             length = steps;
-            remaining = 0;
-            current = target;
+            snap (target);
         }
         void snap (double v)
         {
@@ -42,6 +44,11 @@ private:
         }
         void aim (double v);
         double next();
+        void skip (int n)
+        {
+            for (int i = 0; i < n; ++i)
+                next();
+        }
         bool moving() const { return remaining > 0; }
     };
 
@@ -66,11 +73,14 @@ private:
     void blockTargets (int numChannels, const Settings& s);
     void voicing (const Settings& s, bool force);
     void setUserCoefficients (double hpf, double lpf, bool force);
+    void limiterTargets (const Settings& s);
+    int takeHold (int n);
+    std::array<const Ramp*, 14> aheadOfLimiter() const;
 
     double rate = 44100.0;
     int prepared = 0;
     Ramp inGain, outGain, mix, bypass, level, driveGain, driveComp, biteAmount, biteDrive, biteNorm, biteMix;
-    Ramp hpfCut, lpfCut, hpfOn, lpfOn, placement, limOn, release, link, delay, polarity;
+    Ramp hpfCut, lpfCut, hpfOn, lpfOn, placement, limOn, release, link, delay, polarity, thresholdScale;
     Svf hpfPre, lpfPre, hpfPost, lpfPost;
     double lastHpf = -1, lastLpf = -1;
     int countdown = 0;
@@ -80,6 +90,8 @@ private:
     double gainL = 1, gainR = 1, gainLink = 1;
     int limMode = 0;
     bool dual = false, limActive = false;
+    double recentPeak = 0; // the limiter's output level, decaying over 0.05 s
+    int holdBudget = 0;    // samples the fade-out may still wait for the controls ahead of the limiter
     int maxDelay = 0;
     std::vector<double> history[2];
     int writeIndex = 0;

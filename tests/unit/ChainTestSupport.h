@@ -31,14 +31,16 @@ inline RawSettings defaults()
     return r;
 }
 
-// The defaults with some values changed, as (index, value) pairs.
-inline RawSettings with (std::initializer_list<std::pair<int, float>> changes)
+// Other settings with some values changed, as (index, value) pairs.
+inline RawSettings with (RawSettings r, std::initializer_list<std::pair<int, float>> changes)
 {
-    auto r = defaults();
     for (auto [index, v] : changes)
         r[(size_t) index] = v;
     return r;
 }
+
+// The defaults with some values changed.
+inline RawSettings with (std::initializer_list<std::pair<int, float>> changes) { return with (defaults(), changes); }
 
 inline nolSig::dsp::ChainSettings toChainSettings (const RawSettings& r, float driveScale = 7.5f, float biteScale = 2.5f)
 {

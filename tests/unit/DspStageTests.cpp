@@ -3,7 +3,7 @@
 #include "processor/dsp/BiquadStage.h"
 #include "processor/dsp/FastTanh.h"
 #include "processor/dsp/GainCurves.h"
-#include "processor/dsp/LinearRamp.h"
+#include "processor/dsp/ControlRamp.h"
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
 #include "processor/dsp/TptFilter.h"
@@ -43,40 +43,125 @@ TEST (GainCurves, KnownPoints)
     EXPECT_EQ (limiterReleaseCoefficient (0, 44100.0f), limiterReleaseCoefficient (1, 44100.0f));
 }
 
-TEST (LinearRamp, BehavesLikeTheFrameworkSmoother)
+namespace
 {
-    LinearRamp ramp;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> framework;
+// Steps a ramp and the framework's smoother of the same shape side by side through a run of targets; each target
+// gets 200 steps, a skip of 100 and 200 more steps of an 881-step ramp, so most targets arrive mid-ramp and
+// the ramp has to land on one. The tolerance is absolute plus relative to the value.
+template <typename Smoother>
+void expectStepsLikeTheFramework (ControlRamp::Shape shape, float start, std::initializer_list<float> targets, float absolute, float relative)
+{
+    ControlRamp ramp;
+    Smoother framework;
+    ramp.setShape (shape);
     ramp.reset (881);
     framework.reset (881);
+    ramp.setCurrentAndTargetValue (start);
+    framework.setCurrentAndTargetValue (start);
 
-    const float targets[] = { 1.0f, 1.0f, -0.3f, 5.0f };
     for (float t : targets)
     {
         ramp.setTargetValue (t);
         framework.setTargetValue (t);
 
-        for (int i = 0; i < 500; ++i)
+        for (int part = 0; part < 3; ++part)
         {
-            ASSERT_EQ (ramp.isSmoothing(), framework.isSmoothing());
-            ASSERT_NEAR (ramp.getNextValue(), framework.getNextValue(), 1.0e-6f);
+            if (part == 1)
+            {
+                ramp.skip (100);
+                framework.skip (100);
+                ASSERT_NEAR (ramp.getCurrentValue(), framework.getCurrentValue(), absolute + relative * std::abs (framework.getCurrentValue()));
+                continue;
+            }
+
+            for (int i = 0; i < 200; ++i)
+            {
+                ASSERT_EQ (ramp.isSmoothing(), framework.isSmoothing()) << "target " << t;
+                const float expected = framework.getNextValue();
+                ASSERT_NEAR (ramp.getNextValue(), expected, absolute + relative * std::abs (expected)) << "target " << t << ", step " << i;
+
+                if (! framework.isSmoothing())
+                    ASSERT_EQ (ramp.getCurrentValue(), t); // lands exactly
+            }
         }
     }
+}
+} // namespace
 
-    // A block fill gives the same values as single steps, and lands exactly on the target.
-    LinearRamp stepped, filled;
-    stepped.reset (100);
-    filled.reset (100);
-    stepped.setTargetValue (2.0f);
-    filled.setTargetValue (2.0f);
-    std::vector<float> values (150);
-    filled.fill (values.data(), 150);
+TEST (ControlRamp, BehavesLikeTheFrameworkSmoother)
+{
+    using Shape = ControlRamp::Shape;
+    using juce::ValueSmoothingTypes::Linear;
+    using juce::ValueSmoothingTypes::Multiplicative;
 
-    for (float v : values)
-        EXPECT_NEAR (v, stepped.getNextValue(), 4.0e-6f); // the fill does not accumulate rounding
+    expectStepsLikeTheFramework<juce::SmoothedValue<float, Linear>> (Shape::linear, 0.0f, { 1.0f, 1.0f, -0.3f, 5.0f }, 1.0e-6f, 0.0f);
 
-    EXPECT_EQ (values[99], 2.0f);
-    EXPECT_FALSE (filled.isSmoothing());
+    // +30 dB, the same target again (no restart), -60 dB, then back up before that ramp ends. The framework
+    // multiplies in float and drifts by up to about 5e-5 of the value over 881 steps.
+    expectStepsLikeTheFramework<juce::SmoothedValue<float, Multiplicative>> (Shape::multiplicative, 1.0f, { 31.622776f, 31.622776f, 0.031622775f, 2.0f, 0.5f },
+                                                                             0.0f, 1.0e-4f);
+}
+
+TEST (ControlRamp, MultiplicativeStepsAreEvenInDecibels)
+{
+    // From 0.1 to 10 in 100 steps: each step is +0.4 dB; a target change half-way restarts from the value reached.
+    ControlRamp ramp;
+    ramp.setShape (ControlRamp::Shape::multiplicative);
+    ramp.reset (100);
+    ramp.setCurrentAndTargetValue (0.1f);
+    ramp.setTargetValue (10.0f);
+
+    for (int k = 1; k <= 50; ++k)
+        ASSERT_NEAR (ramp.getNextValue(), 0.1 * std::pow (100.0, k / 100.0), 1.0e-6 * 0.1 * std::pow (100.0, k / 100.0)) << k;
+
+    const double reached = ramp.getCurrentValue();
+    ramp.setTargetValue (0.5f);
+    for (int k = 1; k <= 100; ++k)
+        ASSERT_NEAR (ramp.getNextValue(), reached * std::pow (0.5 / reached, k / 100.0), 1.0e-6) << k;
+    EXPECT_EQ (ramp.getCurrentValue(), 0.5f);
+
+    // A ramp from or to a value that is not above 0 steps linearly.
+    for (const auto& [from, to] : { std::pair { 0.0f, 2.0f }, std::pair { 2.0f, 0.0f }, std::pair { -1.0f, 1.0f } })
+    {
+        ramp.setCurrentAndTargetValue (from);
+        ramp.setTargetValue (to);
+        for (int k = 1; k <= 100; ++k)
+            ASSERT_NEAR (ramp.getNextValue(), from + (to - from) * (float) k / 100.0f, 1.0e-5f) << from << " to " << to << ", step " << k;
+    }
+}
+
+TEST (ControlRamp, BlockFillGivesTheSingleSteps)
+{
+    // A fill gives the same values as single steps, does not accumulate rounding, and lands exactly on the
+    // target, also when the target changes between two fills.
+    for (auto shape : { ControlRamp::Shape::linear, ControlRamp::Shape::multiplicative })
+    {
+        ControlRamp stepped, filled;
+        for (auto* r : { &stepped, &filled })
+        {
+            r->setShape (shape);
+            r->reset (100);
+            r->setCurrentAndTargetValue (0.25f);
+            r->setTargetValue (2.0f);
+        }
+
+        std::vector<float> values (150);
+        filled.fill (values.data(), 40);
+        for (int i = 0; i < 40; ++i)
+            ASSERT_NEAR (values[(size_t) i], stepped.getNextValue(), 4.0e-6f) << i;
+
+        stepped.setTargetValue (0.5f);
+        filled.setTargetValue (0.5f);
+        filled.fill (values.data(), 150);
+
+        for (float v : values)
+            ASSERT_NEAR (v, stepped.getNextValue(), 4.0e-6f);
+
+        EXPECT_EQ (values[99], 0.5f);
+        EXPECT_EQ (values[100], 0.5f);
+        EXPECT_FALSE (filled.isSmoothing());
+        EXPECT_EQ (filled.getCurrentValue(), 0.5f);
+    }
 }
 
 TEST (BiquadStage, MatchesTheFrameworkFilter)
@@ -136,7 +221,7 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
     const float c = limiterReleaseCoefficient (1, 44100.0f);
 
     float left = 2.0f, right = 0.0f;
-    limiter.processSample (left, right, false, c, 1.0f, 1.0f);
+    limiter.processSample (left, right, false, c, 1.0f, 1.0f, 1.0f);
     EXPECT_NEAR (limiter.getGains().left, 0.49942470f, 1.0e-7f);
     EXPECT_NEAR (left, 0.99884939f, 1.0e-7f);
 
@@ -144,7 +229,7 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
     for (int n = 1; n <= 1000; ++n)
     {
         float quiet = 0.1f;
-        limiter.processSample (quiet, right, false, c, 1.0f, 1.0f);
+        limiter.processSample (quiet, right, false, c, 1.0f, 1.0f, 1.0f);
         if (n % 250 == 0)
             EXPECT_NEAR (limiter.getGains().left, 1.0f - (1.0f - g) * std::pow (c, (float) n), 2.0e-5f) << n;
     }
@@ -152,7 +237,7 @@ TEST (OutputLimiter, SafeCatchesASinglePeakAndRecovers)
     // Inactive: nothing happens, and the end of the block restarts it from unity.
     limiter.setActive (false);
     float loud = 3.0f;
-    limiter.processSample (loud, right, false, c, 1.0f, 1.0f);
+    limiter.processSample (loud, right, false, c, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ (loud, 3.0f);
     limiter.endBlock();
     EXPECT_EQ (limiter.getGains().left, 1.0f);
@@ -168,7 +253,7 @@ TEST (OutputLimiter, LinkedAndDualMonoGainsAndTheirHandOver)
         limiter.prepare (1, link > 0.5f);
         limiter.setActive (true);
         float left = 2.0f, right = 0.5f;
-        limiter.processSample (left, right, true, c, link, 1.0f);
+        limiter.processSample (left, right, true, c, link, 1.0f, 1.0f);
 
         if (link > 0.5f)
             EXPECT_FLOAT_EQ (right, 0.5f); // dual mono: the quiet channel keeps its level

@@ -19,7 +19,7 @@ TEST (ProcessorFrame, FixedAnswers)
 {
     VornaAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "VORNA");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.75);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());

@@ -1,0 +1,110 @@
+#include "processor/dsp/CrossfadingChain.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+namespace nolSig::dsp
+{
+namespace
+{
+bool sameBits (const ChainSettings& a, const ChainSettings& b) noexcept { return std::memcmp (&a, &b, sizeof (ChainSettings)) == 0; }
+} // namespace
+
+void CrossfadingChain::prepare (double sampleRate, int maximumBlockSize, const ChainSettings& settings)
+{
+    chain.prepare (sampleRate, maximumBlockSize, settings);
+    outgoing.prepare (sampleRate, maximumBlockSize, settings);
+    const int blockSize = chain.getMaximumBlockSize();
+    outgoingStorage.assign (2 * (size_t) blockSize, 0.0f);
+    fadeStorage.assign ((size_t) blockSize, 0.0f);
+    fade.reset ((int) std::floor (SignalChain::usableRate (sampleRate) * crossfadeSeconds));
+    fade.setCurrentAndTargetValue (1.0f);
+    fading = false;
+}
+
+void CrossfadingChain::reset() noexcept
+{
+    chain.reset();
+    fade.setCurrentAndTargetValue (1.0f);
+    fading = false;
+}
+
+void CrossfadingChain::setSettings (const ChainSettings& newSettings, bool isJump) noexcept
+{
+    const bool jump = isJump && ! fading && chain.getMaximumBlockSize() > 0 && fade.getRampLength() > 0 && ! sameBits (newSettings, chain.getSettings()) && outgoing.copyStateFrom (chain);
+
+    chain.setSettings (newSettings);
+
+    if (! jump)
+        return;
+
+    chain.jumpToSettingsAtNextBlock();
+    fade.setCurrentAndTargetValue (0.0f);
+    fade.setTargetValue (1.0f);
+    fading = true;
+}
+
+SignalChain::Peaks CrossfadingChain::process (float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept
+{
+    if (! fading || numChannels < 1 || numSamples < 1)
+        return chain.process (channels, numChannels, numSamples, sampleRate);
+
+    numChannels = std::min (numChannels, 2);
+    const int maxBlock = chain.getMaximumBlockSize();
+    SignalChain::Peaks peaks;
+
+    for (int start = 0; start < numSamples;)
+    {
+        float* piece[2] = { channels[0] + start, numChannels == 2 ? channels[1] + start : nullptr };
+        const int n = std::min (maxBlock, numSamples - start);
+        const auto p = fading ? processFadingPiece (piece, numChannels, n, sampleRate) : chain.process (piece, numChannels, n, sampleRate);
+        peaks.input = std::max (peaks.input, p.input);
+        peaks.output = std::max (peaks.output, p.output);
+        start += n;
+    }
+
+    return peaks;
+}
+
+SignalChain::Peaks CrossfadingChain::processFadingPiece (float* const* channels, int numChannels, int n, double rate) noexcept
+{
+    const int stride = chain.getMaximumBlockSize();
+    float* old[2] = { outgoingStorage.data(), outgoingStorage.data() + stride };
+
+    for (int c = 0; c < numChannels; ++c)
+        std::copy (channels[c], channels[c] + n, old[c]);
+
+    outgoing.process (old, numChannels, n, rate);
+    auto peaks = chain.process (channels, numChannels, n, rate);
+
+    // A raised-cosine fade: the new chain starts from the old one's filter states, and the short settling that
+    // follows a jump of the filters comes in at a few percent.
+    float* a = fadeStorage.data();
+    fade.fill (a, n);
+
+    for (int i = 0; i < n; ++i)
+        a[i] = a[i] >= 1.0f ? 1.0f : 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * a[i]);
+    float outputPeak = 0.0f;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* out = channels[c];
+        const float* from = old[c];
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float w = a[i];
+            const float o = w == 1.0f ? out[i] : from[i] * (1.0f - w) + out[i] * w;
+            out[i] = o;
+            const float m = std::abs (o);
+            outputPeak = (m > outputPeak && m <= FLT_MAX) ? m : outputPeak;
+        }
+    }
+
+    peaks.output = outputPeak;
+    fading = fade.isSmoothing();
+    return peaks;
+}
+} // namespace nolSig::dsp

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "processor/dsp/ControlRamp.h"
+#include "processor/dsp/SignalChain.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace nolSig::dsp
+{
+// The signal chain as the processor runs it. A move of the controls (automation, a knob) ramps through the
+// settings in between, like any chain. A jump to a whole new state (an A/B switch, a preset, a restored project,
+// a paste) crossfades instead: a copy of the chain goes on playing the old settings while the chain plays the new
+// ones from the first sample, and the output fades from the one to the other over 20 ms. Settings in between can
+// be louder than both ends (drive against its compensation, filters before a saturating stage); a crossfade of
+// the two ends never is.
+// Audio thread: setSettings, process and reset never allocate, lock or wait. prepare allocates.
+class CrossfadingChain
+{
+public:
+    CrossfadingChain() = default;
+
+    void prepare (double sampleRate, int maximumBlockSize, const ChainSettings& settings);
+    void reset() noexcept;
+
+    // A jump while a crossfade runs, or to the settings already in place, is taken as a move.
+    void setSettings (const ChainSettings& newSettings, bool isJump) noexcept;
+
+    SignalChain::Peaks process (float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept;
+
+    int getMaximumBlockSize() const noexcept { return chain.getMaximumBlockSize(); }
+    bool isCrossfading() const noexcept { return fading; }
+
+    static constexpr double crossfadeSeconds = (double) 0.02f;
+
+private:
+    SignalChain::Peaks processFadingPiece (float* const* channels, int numChannels, int numSamples, double rate) noexcept;
+
+    SignalChain chain, outgoing;
+    ControlRamp fade;
+    bool fading = false;
+
+    // The outgoing chain's copy of the input, then its output, and the fade's per-sample values; sized in prepare.
+    std::vector<float> outgoingStorage;
+    std::vector<float> fadeStorage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrossfadingChain)
+};
+} // namespace nolSig::dsp

@@ -1,0 +1,147 @@
+// The built VST3 going from one setting to another while it plays, as a host changes it: a project restored, and
+// automation of two values in the same block. The output during the change peaks no more than 1 dB above the
+// louder of the two settings at rest.
+
+#include "PluginHost.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+
+struct Setting
+{
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> values; // parameter name, value as typed into the host
+};
+
+const std::pair<Setting, Setting> opposingSettings[] = {
+    { { "Level +12 / Output -12", { { "Level", "12" }, { "Output", "-12" } } },
+      { "Level -12 / Output +12", { { "Level", "-12" }, { "Output", "12" } } } },
+    { { "Input +18 / Output -18, Drive 0", { { "Input", "18" }, { "Output", "-18" }, { "Drive", "0" } } },
+      { "Input -18 / Output +18, Drive 0", { { "Input", "-18" }, { "Output", "18" }, { "Drive", "0" } } } },
+    { { "Aggro at Output +30", { { "Limiter Mode", "Aggro" }, { "Output", "30" } } },
+      { "limiter Off at 0 dB", { { "Limiter Mode", "Off" }, { "Output", "0" } } } },
+};
+
+class HostTransitions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::String error;
+        loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), rate, blockSize, error);
+        ASSERT_NE (loaded.instance, nullptr) << error;
+        ASSERT_TRUE (loaded.instance->setBusesLayout (vornaTest::makeLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo())));
+        loaded.instance->prepareToPlay (rate, blockSize);
+        signal.setSize (2, (int) rate * 4);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < signal.getNumSamples(); ++i)
+                signal.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * i / rate + c * 0.7));
+    }
+
+    // Every parameter back at its default, then the setting.
+    void start (const Setting& s)
+    {
+        position = 0;
+
+        for (auto* p : loaded.instance->getParameters())
+            p->setValueNotifyingHost (p->getDefaultValue());
+
+        set (s);
+    }
+
+    // Values are typed as a user types them into the host; they reach the plug-in with the next block.
+    void set (const Setting& s)
+    {
+        for (const auto& [name, text] : s.values)
+        {
+            auto* parameter = parameterNamed (name);
+            ASSERT_NE (parameter, nullptr) << name;
+            parameter->setValueNotifyingHost (parameter->getValueForText (text));
+            const auto shown = parameter->getText (parameter->getValue(), 100);
+            const juce::String typed (text);
+
+            if (typed.containsOnly ("-0123456789."))
+                EXPECT_NEAR (shown.getFloatValue(), typed.getFloatValue(), 0.01f) << name;
+            else
+                EXPECT_EQ (shown, typed) << name;
+        }
+    }
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name)
+    {
+        for (auto* p : loaded.instance->getParameters())
+            if (p->getName (100) == name)
+                return p;
+
+        return nullptr;
+    }
+
+    float play (double seconds)
+    {
+        const int n = (int) (rate * seconds) / blockSize * blockSize;
+        EXPECT_LE (position + n, signal.getNumSamples());
+        juce::AudioBuffer<float> part (signal.getArrayOfWritePointers(), 2, position, n);
+        vornaHost::processInBlocks (*loaded.instance, part, blockSize);
+        position += n;
+        return part.getMagnitude (0, n);
+    }
+
+    // Plays to rest, makes the change between two blocks, plays through it and to rest.
+    template <typename MakeChange>
+    void expectBounded (MakeChange&& change, const std::string& what)
+    {
+        play (0.2);
+        const float before = play (0.1);
+        change();
+        const float during = play (0.15);
+        play (0.1);
+        const float after = play (0.1);
+        EXPECT_LE (during, std::max (before, after) * 1.1220185f) << what << ": steady " << before << " / " << after << ", during " << during;
+    }
+
+    void TearDown() override
+    {
+        if (loaded.instance != nullptr)
+            loaded.instance->releaseResources();
+    }
+
+    vornaHost::LoadedPlugin loaded;
+    juce::AudioBuffer<float> signal;
+    int position = 0;
+};
+} // namespace
+
+TEST_F (HostTransitions, ARestoredProjectNeverPeaksAboveEitherSetting)
+{
+    for (const auto& settings : opposingSettings)
+    {
+        const auto& a = settings.first;
+        const auto& b = settings.second;
+        start (a);
+        play (0.05);
+        juce::MemoryBlock stateA;
+        loaded.instance->getStateInformation (stateA);
+        set (b);
+
+        expectBounded ([&] { loaded.instance->setStateInformation (stateA.getData(), (int) stateA.getSize()); },
+                       std::string ("restoring ") + a.name + " over " + b.name);
+    }
+}
+
+TEST_F (HostTransitions, AutomationOfTwoValuesInOneBlockNeverPeaksAboveEither)
+{
+    for (const auto& settings : opposingSettings)
+    {
+        const auto& a = settings.first;
+        const auto& b = settings.second;
+        start (a);
+        expectBounded ([&] { set (b); }, std::string ("to ") + b.name);
+        expectBounded ([&] { set (a); }, std::string ("to ") + a.name);
+    }
+}
