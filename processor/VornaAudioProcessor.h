@@ -109,6 +109,7 @@ private:
 
     void processPiece (juce::AudioBuffer<float>& buffer, int numChannels, double rate);
     void finishBlock (double rate, int numSamples, nolSig::dsp::SignalChain::Peaks peaks) noexcept;
+    void clearMeters() noexcept;
     nolSig::dsp::ChainSettings readChainSettings() const noexcept;
     double now() const;
 

@@ -63,10 +63,7 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     slotBank.seedSlotBlocksIfNeeded();
 
-    inputMeterPosition.store (0.0f);
-    outputMeterPosition.store (0.0f);
-    inputPeak.store (0.0f);
-    outputPeak.store (0.0f);
+    clearMeters();
     const double t = now();
     lastDecayTime.store (t);
     lastBlockTime.store (t);
@@ -81,9 +78,7 @@ void VornaAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 void VornaAudioProcessor::reset()
 {
     chain.reset();
-
-    for (auto* v : { &inputPeak, &outputPeak, &inputMeterPosition, &outputMeterPosition })
-        v->store (0.0f, std::memory_order_relaxed);
+    clearMeters();
 }
 
 //==============================================================================
@@ -133,10 +128,9 @@ void VornaAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int nu
     float* const* channels = buffer.getArrayOfWritePointers();
 
     // While a state is applied the parameters may be half old, half new: the block keeps the settings the chain
-    // already holds, and a later block ramps to the new state like any other change. A swap that begins while
-    // the values are read discards them too.
-    // Settings that come with a completed swap are a new state, which the chain crossfades to. The count is read
-    // first: a swap that completes after it is taken as a move of the controls.
+    // already holds, and a later block crossfades to the new state. A swap that begins while the values are read
+    // discards them too. The swap count is read first: a swap that completes after it is taken as a move of the
+    // controls, which ramps.
     const auto swapCount = slotBank.getStateSwapCount();
 
     if (! slotBank.isStateSwapActive())
@@ -163,6 +157,12 @@ void VornaAudioProcessor::finishBlock (double rate, int numSamples, dsp::SignalC
     lastBlockTime.store (now(), std::memory_order_relaxed);
 }
 
+void VornaAudioProcessor::clearMeters() noexcept
+{
+    for (auto* v : { &inputPeak, &outputPeak, &inputMeterPosition, &outputMeterPosition })
+        v->store (0.0f, std::memory_order_relaxed);
+}
+
 void VornaAudioProcessor::decayMetersWhenIdle()
 {
     const double t = now();
@@ -183,9 +183,7 @@ void VornaAudioProcessor::decayMetersWhenIdle()
 
     if (in < 1.0e-5f && out < 1.0e-5f)
     {
-        for (auto* v : { &inputPeak, &outputPeak, &inputMeterPosition, &outputMeterPosition })
-            v->store (0.0f, std::memory_order_relaxed);
-
+        clearMeters();
         return;
     }
 

@@ -486,7 +486,8 @@ SignalChain::Peaks SignalChain::process (float* const* channels, int numChannels
 
 SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels, int n, float rate) noexcept
 {
-    // Unchanged inputs give the same targets, so only the limiter's activity, which follows its ramp, is renewed.
+    // Unchanged inputs give the same targets; a jump lands every ramp on its new target at once. The limiter's
+    // activity follows its ramp and is renewed every block.
     if (blockInputsChanged (numChannels, rate) || jumpAtNextBlock)
     {
         setBlockTargets (numChannels, rate);
@@ -501,13 +502,10 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             r.setCurrentAndTargetValue (r.getTargetValue());
 
         limiterHoldBudget = 0;
-        limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
         filterUpdateCountdown = 0;
     }
-    else
-    {
-        limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
-    }
+
+    limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
 
     const int stride = maxBlockSize;
     float* dry[2] = { scratch.dryStorage.data(), scratch.dryStorage.data() + stride };
