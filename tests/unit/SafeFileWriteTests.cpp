@@ -572,13 +572,16 @@ TEST_F (SafeFileWritesAsOrdinaryUser, FilesAreSavedOverOnAVolumeWithoutOwners)
         { "fat", "mkfs.vfat", false, "fusefat", "rw+,umask=000,allow_other" },
     };
 
+    juce::StringArray problems;
+
     for (const auto& kind : kinds)
     {
         VolumeWithoutOwners volume (kind, folder);
 
         if (! volume.mounted)
         {
-            std::cout << "[ SKIPPED  ] " << kind.name << ": " << volume.problem << "\n";
+            problems.add (juce::String (kind.name) + ": " + volume.problem);
+            std::cout << "[ SKIPPED  ] " << problems.strings.getLast() << "\n";
             continue;
         }
 
@@ -603,4 +606,7 @@ TEST_F (SafeFileWritesAsOrdinaryUser, FilesAreSavedOverOnAVolumeWithoutOwners)
             EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
         }
     }
+
+    if (problems.size() == (int) kinds.size())
+        GTEST_SKIP() << "skipped: no volume could be mounted (" << problems.joinIntoString ("; ") << ")";
 }
