@@ -57,19 +57,21 @@ EntryKind statKind (const juce::File& path, bool followLinks)
 
 constexpr const char* accessControlListAttribute = "system.posix_acl_access";
 
-// The path's own list (never a link's target); empty when it has none or the file system keeps none.
-juce::MemoryBlock readAccessControlList (const char* path)
+// A file's list, read by `get` (lgetxattr for a path's own, never a link's target; fgetxattr for an open file);
+// empty when it has none or the file system keeps none.
+template <typename Source, typename Get>
+juce::MemoryBlock readAccessControlList (Source source, Get get)
 {
     // The list may change between asking for its size and reading it.
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const auto size = ::lgetxattr (path, accessControlListAttribute, nullptr, 0);
+        const auto size = get (source, accessControlListAttribute, nullptr, 0);
 
         if (size <= 0)
             return {};
 
         juce::MemoryBlock list ((size_t) size);
-        const auto read = ::lgetxattr (path, accessControlListAttribute, list.getData(), list.getSize());
+        const auto read = get (source, accessControlListAttribute, list.getData(), list.getSize());
 
         if (read >= 0)
         {
@@ -84,30 +86,21 @@ juce::MemoryBlock readAccessControlList (const char* path)
     return {};
 }
 
-// The stored list is a 4-byte version followed by 8-byte entries (16-bit tag, 16-bit rights, 32-bit id), all
-// little-endian; this takes every right from the owning group's entry.
-juce::MemoryBlock withoutOwningGroupRights (juce::MemoryBlock list)
+std::optional<FileAccess> accessOfOpenFile (int fd)
 {
-    constexpr size_t headerBytes = 4;
-    constexpr size_t entryBytes = 8;
-    constexpr unsigned owningGroupTag = 0x04;
-    auto* bytes = static_cast<unsigned char*> (list.getData());
-
-    for (size_t at = headerBytes; at + entryBytes <= list.getSize(); at += entryBytes)
+    struct stat info
     {
-        if ((bytes[at] | (bytes[at + 1] << 8)) == owningGroupTag)
-        {
-            bytes[at + 2] = 0;
-            bytes[at + 3] = 0;
-        }
-    }
+    };
 
-    return list;
+    if (::fstat (fd, &info) != 0)
+        return std::nullopt;
+
+    return FileAccess { (std::uint32_t) (info.st_mode & 0777), (std::uint32_t) info.st_uid, (std::uint32_t) info.st_gid,
+                        readAccessControlList (fd, ::fgetxattr) };
 }
 
-// The group first: one this process may not set is left with no rights, rather than the rights going to the
-// group the new file happens to have. Then the bits, then the list: setting a list sets the mode's group bits
-// to its mask, and removing one leaves the mode as it is.
+// The group first, then the bits, then the list: setting a list sets the mode's group bits to its mask, and
+// removing one leaves the mode as it is.
 bool takeOverAccess (int fd, const FileAccess& access)
 {
     struct stat info
@@ -117,28 +110,34 @@ bool takeOverAccess (int fd, const FileAccess& access)
     if (::fstat (fd, &info) != 0)
         return false;
 
+    // A group this process may not give the file: the group it has instead must not gain the old group's rights.
     const bool groupKept = info.st_gid == (gid_t) access.group || ::fchown (fd, (uid_t) -1, (gid_t) access.group) == 0;
-    const auto permissions = groupKept ? access.permissions : (access.permissions & ~070u);
+    const auto wanted = groupKept ? access : forAnotherGroup (access);
 
-    // Set explicitly: the mode given to open is narrowed by the umask.
-    if (::fchmod (fd, (mode_t) permissions) != 0)
-        return false;
+    // Set explicitly: the file was made private.
+    bool refused = ::fchmod (fd, (mode_t) wanted.permissions) != 0;
 
-    if (access.accessControlList.isEmpty())
+    if (wanted.accessControlList.isEmpty())
     {
-        // A list inherited from the folder's default list would give rights the replaced file did not. File
-        // systems without lists have nothing to remove.
-        ::fremovexattr (fd, accessControlListAttribute);
-        return true;
+        // A list inherited from the folder's default list would give rights the original did not. File systems
+        // without lists have nothing to remove.
+        if (::fremovexattr (fd, accessControlListAttribute) != 0 && errno != ENODATA && errno != ENOTSUP)
+            refused = true;
+    }
+    else if (::fsetxattr (fd, accessControlListAttribute, wanted.accessControlList.getData(), wanted.accessControlList.getSize(), 0) != 0)
+    {
+        // Without its list the group bits (the list's mask) would open the file to the owning group.
+        refused = true;
+        ::fchmod (fd, (mode_t) withoutAccessControlList (wanted).permissions);
     }
 
-    const auto list = groupKept ? access.accessControlList : withoutOwningGroupRights (access.accessControlList);
-
-    if (::fsetxattr (fd, accessControlListAttribute, list.getData(), list.getSize(), 0) == 0)
+    if (! refused)
         return true;
 
-    // Without its list the group bits (the list's mask) would open the file to the owning group.
-    return ::fchmod (fd, (mode_t) (permissions & ~070u)) == 0;
+    // Volumes without owners (FAT, exFAT through FUSE) refuse to change what they give every file anyway: the
+    // file will do as long as nobody gets more from it than from the original.
+    const auto asItStands = accessOfOpenFile (fd);
+    return asItStands.has_value() && grantsNobodyMore (*asItStands, access);
 }
 #endif
 } // namespace
@@ -253,10 +252,28 @@ std::optional<FileAccess> getFileAccess (const juce::File& path)
     if (path.getFullPathName().isEmpty() || ::lstat (name, &info) != 0 || ! S_ISREG (info.st_mode))
         return std::nullopt;
 
-    return FileAccess { (std::uint32_t) (info.st_mode & 0777), (std::uint32_t) info.st_gid, readAccessControlList (name) };
+    return FileAccess { (std::uint32_t) (info.st_mode & 0777), (std::uint32_t) info.st_uid, (std::uint32_t) info.st_gid,
+                        readAccessControlList (name, ::lgetxattr) };
 }
 
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const std::optional<FileAccess>& access)
+std::optional<FileAccess> getNewFileAccess (const juce::File& probe)
+{
+    const auto path = probe.getFullPathName();
+
+    // The kernel applies the umask or the folder's default list itself; reading the umask would mean changing
+    // it for every thread of the host.
+    const int fd = path.isEmpty() ? -1 : ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+
+    if (fd < 0)
+        return std::nullopt;
+
+    auto access = accessOfOpenFile (fd);
+    ::close (fd);
+    ::unlink (path.toRawUTF8());
+    return access;
+}
+
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const FileAccess& access)
 {
     const auto path = file.getFullPathName();
 
@@ -264,7 +281,7 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
         return NewFileResult::notCreated;
 
     // Private until its access is set: the copy of a private file is never readable by others meanwhile.
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, access.has_value() ? 0600 : 0644);
+    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 
     if (fd < 0)
         return NewFileResult::notCreated;
@@ -284,7 +301,7 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
         written += ok ? (size_t) n : 0;
     }
 
-    ok = ok && (! access.has_value() || takeOverAccess (fd, *access));
+    ok = ok && takeOverAccess (fd, access);
     ok = ok && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
 
@@ -359,7 +376,10 @@ juce::Time getEntryModificationTime (const juce::File& path) { return path.getLa
 
 std::optional<FileAccess> getFileAccess (const juce::File&) { return std::nullopt; }
 
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const std::optional<FileAccess>&)
+// Files there take their folder's access; there is nothing to learn or set.
+std::optional<FileAccess> getNewFileAccess (const juce::File&) { return FileAccess {}; }
+
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const FileAccess&)
 {
     if (file.getFullPathName().isEmpty() || file.exists())
         return NewFileResult::notCreated;

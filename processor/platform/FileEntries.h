@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/platform/FileAccess.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -60,22 +62,21 @@ enum class NewFileResult
     notWritten  // created but not completely written; removed again
 };
 
-// Who may use a regular file: what a copy that replaces it takes over.
-struct FileAccess
-{
-    std::uint32_t permissions = 0; // rwx for owner, group and others
-    std::uint32_t group = 0;
-    juce::MemoryBlock accessControlList; // the "system.posix_acl_access" attribute as stored; empty: none
-};
-
 // The access of a regular file (the path itself, never what a link points to); nothing for anything else.
 std::optional<FileAccess> getFileAccess (const juce::File& path);
 
+// The access a new file gets in the probe's folder when made the way other programs make one (mode 0666,
+// narrowed by the umask, or by the folder's default access-control list where it has one): learnt by creating
+// the probe, empty, and removing it again. Nothing when the probe can't be created (it exists, or the folder
+// refuses it).
+std::optional<FileAccess> getNewFileAccess (const juce::File& probe);
+
 // Creates a new file (never an existing one, never through a symbolic link) holding exactly the given bytes,
-// flushed to the disk. With access, the file takes it over: the group where this process may set it (where not,
-// the group loses its rights rather than another group gaining them), then the permission bits and the
-// access-control list (none when the original had none). Otherwise the usual mode.
-NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const std::optional<FileAccess>& access = {});
+// flushed to the disk. The file stays private while it is written, then takes over the access: the group where
+// this process may set it (where not, see forAnotherGroup), then the permission bits and the access-control
+// list (none when the original had none). Where the file system refuses to set any of them (volumes without
+// owners: FAT, exFAT), the file is kept only when, as it stands, it grants nobody more than the access given.
+NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const FileAccess& access);
 
 // Renames from over to in one step, without retrying; a link at to is replaced, not followed.
 bool renameReplacing (const juce::File& from, const juce::File& to);

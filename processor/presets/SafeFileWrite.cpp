@@ -54,8 +54,14 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
     juce::MemoryOutputStream content;
     write (content);
 
-    // Who may use the file stays as the user set it; a new file takes the usual mode.
-    const auto access = platform::getFileAccess (target);
+    // Who may use the file stays as the user set it; a new file gets what one made by another program would.
+    auto access = platform::getFileAccess (target);
+
+    for (int attempt = 0; attempt < attemptsForAFreeName && ! access.has_value(); ++attempt)
+        access = platform::getNewFileAccess (temporaryFileFor (target));
+
+    if (! access.has_value())
+        return TemporaryWriteResult::openFailed;
 
     juce::File temporary;
     auto created = platform::NewFileResult::notCreated;
@@ -63,7 +69,7 @@ TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std:
     for (int attempt = 0; attempt < attemptsForAFreeName && created == platform::NewFileResult::notCreated; ++attempt)
     {
         temporary = temporaryFileFor (target);
-        created = platform::writeNewFile (temporary, content.getData(), content.getDataSize(), access);
+        created = platform::writeNewFile (temporary, content.getData(), content.getDataSize(), *access);
     }
 
     if (created == platform::NewFileResult::notCreated)

@@ -29,8 +29,9 @@ juce::String targetOfTemporaryFileName (const juce::String& name);
 // Writes through a new temporary file next to the target and only then renames it over the target, so that a
 // failure never leaves a half-written file in its place. A target that exists but is not a regular file (a
 // folder, a link, a device) fails at once with replaceFailed and is left as it is. A replaced file's permission
-// bits, group and access-control list carry over to the new one (see platform::writeNewFile); the folder is
-// flushed after the rename, so that a write reported done survives a power cut.
+// bits, group and access-control list carry over to the new one (see platform::writeNewFile); a new file gets
+// what the umask or the folder's default access-control list give one (see platform::getNewFileAccess). The
+// folder is flushed after the rename, so that a write reported done survives a power cut.
 TemporaryWriteResult writeViaTemporaryFile (const juce::File& target, const std::function<void (juce::OutputStream&)>& write);
 
 // True when the target is missing, or a regular file (not a link) that this process may write: a file the user

@@ -1,9 +1,12 @@
 // Every file VORNA replaces goes through one safe write: presets, the factory presets and their manifest, the
 // interface-size settings and the keyboard-shortcut switch. What it promises holds for each of them.
 
+#include "AccessControlLists.h"
+#include "FileAccessRefusal.h"
 #include "FileSyncRecorder.h"
 #include "OrdinaryUser.h"
 #include "PresetTestSupport.h"
+#include "ScopedEnvironmentVariable.h"
 
 #include "processor/VornaAudioProcessor.h"
 #include "processor/presets/ShippedPresetSync.h"
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -26,67 +30,37 @@ struct Writer
     const char* what;
     juce::File target;
     std::function<bool()> write;
-    bool usersOwn = true; // a file the user may protect; not VORNA's own record of what it shipped
+    std::function<bool()> readBack; // the file holds what write wrote
+    bool usersOwn = true;           // a file the user may protect; not VORNA's own record of what it shipped
 };
 
-// An access-control list as the system stores it in "system.posix_acl_access": a version, then for each entry
-// its tag, rights and id, all little-endian.
-struct AclEntry
-{
-    std::uint16_t tag;
-    std::uint16_t rights;
-    std::uint32_t id = 0xffffffff;
-};
-
-constexpr std::uint16_t aclOwner = 0x01, aclNamedUser = 0x02, aclOwningGroup = 0x04, aclMask = 0x10, aclOthers = 0x20;
-constexpr const char* aclAttribute = "system.posix_acl_access";
-
-std::string aclBlob (const std::vector<AclEntry>& entries)
-{
-    std::string blob;
-    const auto put = [&blob] (std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            blob += (char) ((value >> (8 * i)) & 0xff);
-    };
-
-    if (entries.empty())
-        return blob;
-
-    put (2, 4);
-
-    for (const auto& entry : entries)
-    {
-        put (entry.tag, 2);
-        put (entry.rights, 2);
-        put (entry.id, 4);
-    }
-
-    return blob;
-}
-
-std::string aclOf (const juce::File& file)
-{
-    char buffer[1024] {};
-    const auto size = ::lgetxattr (file.getFullPathName().toRawUTF8(), aclAttribute, buffer, sizeof (buffer));
-    return size > 0 ? std::string (buffer, (size_t) size) : std::string();
-}
+using namespace vornaTest;
 
 class SafeFileWrites : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
 
-    std::vector<Writer> writers()
+    // Presets, the manifest and the shortcut switch in the given folder (the test's own by default); the
+    // interface size where the application-data folder is.
+    std::vector<Writer> writers (const juce::File& where = {})
     {
-        const auto preset = folder.getChildFile ("Song.nol");
-        const auto manifest = folder.getChildFile (nolSig::presets::manifestFileName);
-        const auto shortcuts = folder.getChildFile ("Rescale-VORNA-Shortcuts.pref");
+        const auto in = where == juce::File() ? folder : where;
+        const auto preset = in.getChildFile ("Song.nol");
+        const auto manifest = in.getChildFile (nolSig::presets::manifestFileName);
+        const auto shortcuts = in.getChildFile ("Rescale-VORNA-Shortcuts.pref");
 
         return {
-            { "preset", preset, [this, preset] { return processor.getPresetStore().savePresetFile (preset).wasSaved(); } },
-            { "factory preset or manifest", manifest, [manifest] { return nolSig::presets::writeDataToFile (manifest, "new\n", 4); }, false },
-            { "interface size", settings.getFile(), [this] { return settings.writePercent (150); } },
-            { "shortcut switch", shortcuts, [shortcuts] { return nolUiShortcuts::writeShortcutsEnabled (nullptr, shortcuts, true); } },
+            { "preset", preset, [this, preset] { return processor.getPresetStore().savePresetFile (preset).wasSaved(); },
+              [this, preset] { return processor.getPresetStore().loadPresetFile (preset); } },
+            { "factory preset or manifest", manifest, [manifest] { return nolSig::presets::writeDataToFile (manifest, "new\n", 4); },
+              [manifest] { return manifest.loadFileAsString() == "new\n"; }, false },
+            { "interface size", settings.getFile(), [this] { return settings.writePercent (150); }, [this] { return settings.readPercent() == 150; } },
+            { "shortcut switch", shortcuts, [shortcuts] { return nolUiShortcuts::writeShortcutsEnabled (nullptr, shortcuts, true); },
+              [shortcuts] {
+                  std::atomic<int> state { 0 };
+                  return nolUiShortcuts::readShortcutsEnabled (&state, shortcuts) && state.load() == 3;
+              } },
         };
     }
 
@@ -239,7 +213,8 @@ TEST_F (SafeFileWrites, TheFolderIsFlushedAfterTheRename)
 
 // Who may use a replaced file stays who may use it: the group it is shared with keeps its rights, and so does an
 // access-control list (a named user keeps theirs, the owning group keeps none). A group the user may not give
-// the new file loses the group's rights rather than passing them to the user's own group.
+// the new file is replaced by the user's own, which gets no more than others had: nobody gains a right, and
+// others keep theirs.
 TEST_F (SafeFileWritesAsOrdinaryUser, ReplacingAFileKeepsItsGroupAndAccessControlList)
 {
     const auto shared = vornaTest::groupBesidesOrdinaryUsers();
@@ -250,6 +225,8 @@ TEST_F (SafeFileWritesAsOrdinaryUser, ReplacingAFileKeepsItsGroupAndAccessContro
     const auto daemonRw = AclEntry { aclNamedUser, 6, 1 }; // user 1, "daemon" on Debian
     const auto sharedAcl = aclBlob ({ { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } });
     const auto groupRwAcl = aclBlob ({ { aclOwner, 6 }, daemonRw, { aclOwningGroup, 6 }, { aclMask, 6 }, { aclOthers, 0 } });
+    const auto othersReadAcl = aclBlob ({ { aclOwner, 6 }, daemonRw, { aclOwningGroup, 6 }, { aclMask, 6 }, { aclOthers, 4 } });
+    const auto groupAsOthersAcl = aclBlob ({ { aclOwner, 6 }, daemonRw, { aclOwningGroup, 4 }, { aclMask, 6 }, { aclOthers, 4 } });
 
     {
         // The list must take on this file system, or the cases below prove nothing.
@@ -269,17 +246,22 @@ TEST_F (SafeFileWritesAsOrdinaryUser, ReplacingAFileKeepsItsGroupAndAccessContro
         gid_t group;
         bool writerInGroup;
         std::string acl;
+        mode_t mode;
         mode_t expectedMode;
         gid_t expectedGroup;
         std::string expectedAcl;
     };
 
     const std::vector<Case> cases {
-        { "shared with a group", *shared, true, {}, 0660, *shared, {} },
-        { "a group the writer is not in", *shared, false, {}, 0600, user->gid, {} },
-        { "access list", user->gid, false, sharedAcl, 0660, user->gid, sharedAcl },
-        { "access list, group kept", *shared, true, groupRwAcl, 0660, *shared, groupRwAcl },
-        { "access list, a group the writer is not in", *shared, false, groupRwAcl, 0660, user->gid, sharedAcl },
+        { "shared with a group", *shared, true, {}, 0660, 0660, *shared, {} },
+        { "shared with a group, others read", *shared, true, {}, 0664, 0664, *shared, {} },
+        { "a group the writer is not in", *shared, false, {}, 0660, 0600, user->gid, {} },
+        { "a group the writer is not in, others read", *shared, false, {}, 0664, 0644, user->gid, {} },
+        { "a group the writer is not in, shut out where others read", *shared, false, {}, 0604, 0600, user->gid, {} },
+        { "access list", user->gid, false, sharedAcl, 0660, 0660, user->gid, sharedAcl },
+        { "access list, group kept", *shared, true, groupRwAcl, 0660, 0660, *shared, groupRwAcl },
+        { "access list, a group the writer is not in", *shared, false, groupRwAcl, 0660, 0660, user->gid, sharedAcl },
+        { "access list, a group the writer is not in, others read", *shared, false, othersReadAcl, 0664, 0664, user->gid, groupAsOthersAcl },
     };
 
     for (const auto& writer : writers())
@@ -291,7 +273,7 @@ TEST_F (SafeFileWritesAsOrdinaryUser, ReplacingAFileKeepsItsGroupAndAccessContro
             if (! c.writerInGroup && c.group != user->gid && ::geteuid() != 0)
                 continue; // a user can't give its own file a group it is not in
 
-            makeTargetOf (writer, *user, c.group, 0660);
+            makeTargetOf (writer, *user, c.group, c.mode);
 
             if (! c.acl.empty())
                 ASSERT_EQ (::setxattr (writer.target.getFullPathName().toRawUTF8(), aclAttribute, c.acl.data(), c.acl.size(), 0), 0) << what;
@@ -370,4 +352,261 @@ TEST_F (SafeFileWrites, AFailedFolderFlushIsReported)
     const auto saved = processor.getPresetStore().savePresetFile (folder.getChildFile ("Song.nol"));
     EXPECT_EQ (saved.code, 6);
     EXPECT_EQ (saved.message, "Failed to replace preset target with temporary file.");
+}
+
+// A new file is made as other programs make one: 0666 narrowed by the umask (a group sharing its files with 002
+// gets group-writable ones), or by the folder's default access-control list where it has one, which the umask
+// then has no say in.
+TEST_F (SafeFileWritesAsOrdinaryUser, ANewFileFollowsTheUmaskAndTheFoldersDefaultList)
+{
+    const auto writeNew = [this] (const Writer& writer, mode_t mask) {
+        writer.target.deleteFile();
+
+        return runAsOrdinaryUser ([&] {
+            const auto previous = ::umask (mask);
+            const bool written = writer.write();
+            ::umask (previous);
+            return written ? 0 : 1;
+        });
+    };
+
+    for (const auto& writer : writers())
+    {
+        for (const mode_t mask : { 002, 022, 077 })
+        {
+            ASSERT_EQ (writeNew (writer, mask), 0) << writer.what << ", umask " << std::oct << mask;
+            EXPECT_EQ (stateOf (writer.target).mode, 0666u & ~mask) << writer.what << ", umask " << std::oct << mask;
+            EXPECT_EQ (aclOf (writer.target), "") << writer.what;
+            EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << writer.what;
+        }
+    }
+
+    // A default list giving user 1 ("daemon") rw: new files carry it, their mask (the mode's group bits) as the
+    // list gives it, whatever the umask.
+    const auto defaultList = aclBlob ({ { aclOwner, 7 }, { aclNamedUser, 6, 1 }, { aclOwningGroup, 5 }, { aclMask, 7 }, { aclOthers, 5 } });
+    const auto expectedList = aclBlob ({ { aclOwner, 6 }, { aclNamedUser, 6, 1 }, { aclOwningGroup, 5 }, { aclMask, 6 }, { aclOthers, 4 } });
+    const auto folders = writersFolders();
+
+    for (const auto& f : folders)
+    {
+        if (::setxattr (f.getFullPathName().toRawUTF8(), defaultAclAttribute, defaultList.data(), defaultList.size(), 0) != 0)
+        {
+            for (const auto& g : folders)
+                ::removexattr (g.getFullPathName().toRawUTF8(), defaultAclAttribute);
+
+            GTEST_SKIP() << "skipped: the test folder's file system keeps no default access-control lists (" << std::strerror (errno) << ")";
+        }
+    }
+
+    for (const auto& writer : writers())
+    {
+        ASSERT_EQ (writeNew (writer, 077), 0) << writer.what << ": under a default list";
+        EXPECT_EQ (stateOf (writer.target).mode, 0664u) << writer.what << ": under a default list";
+        EXPECT_EQ (aclOf (writer.target), expectedList) << writer.what << ": under a default list";
+        EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << writer.what;
+    }
+
+    for (const auto& f : folders)
+        ::removexattr (f.getFullPathName().toRawUTF8(), defaultAclAttribute);
+}
+
+// Where the file system won't set the mode, group or list (volumes without owners answer EPERM or ENOSYS), a
+// write goes ahead when the new file, as it stands, grants nobody more than the one it replaces; otherwise it
+// fails as before and the old file stays.
+TEST_F (SafeFileWrites, WhereTheFileSystemWontSetAccessAWriteThatGrantsNobodyMoreGoesAhead)
+{
+    struct Refusal
+    {
+        const char* what;
+        int calls;
+        int error;
+    };
+
+    const std::vector<Refusal> refusals {
+        { "the mode, EPERM (exFAT through FUSE)", FileAccessRefusal::changeMode, EPERM },
+        { "everything, ENOSYS (fusefat)", FileAccessRefusal::all, ENOSYS },
+        { "the list", FileAccessRefusal::setList | FileAccessRefusal::removeList, EPERM },
+    };
+
+    for (const auto& writer : writers())
+    {
+        for (const auto& refusal : refusals)
+        {
+            const auto what = juce::String (writer.what) + ", " + refusal.what;
+
+            // A new file, and one replaced.
+            writer.target.deleteFile();
+            {
+                FileAccessRefusal refused (refusal.calls, refusal.error);
+                ASSERT_TRUE (writer.write()) << what << ": a new file";
+            }
+
+            ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), 0644), 0);
+            const auto before = stateOf (writer.target);
+            {
+                FileAccessRefusal refused (refusal.calls, refusal.error);
+                ASSERT_TRUE (writer.write()) << what;
+            }
+
+            const auto after = stateOf (writer.target);
+            EXPECT_NE (after.inode, before.inode) << what << ": not replaced";
+            EXPECT_EQ (after.mode & ~before.mode, 0u) << what << ": " << std::oct << after.mode;
+            EXPECT_TRUE (writer.readBack()) << what;
+            EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
+        }
+
+        // A file its owner may write but not read: the new one, private to its owner, would let them read it.
+        ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), 0200), 0);
+        const auto before = stateOf (writer.target);
+        {
+            FileAccessRefusal refused (FileAccessRefusal::changeMode, EPERM);
+            EXPECT_FALSE (writer.write()) << writer.what << ": a write-only file";
+        }
+
+        const auto after = stateOf (writer.target);
+        EXPECT_EQ (after.inode, before.inode) << writer.what << ": a write-only file replaced";
+        EXPECT_EQ (after.mode, 0200u) << writer.what;
+        EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << writer.what;
+    }
+}
+
+namespace
+{
+// Runs a program without a shell; its exit code, or -1 when it did not start. Its output goes to `output`.
+int runProgram (const juce::StringArray& arguments, juce::String* output = nullptr)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return -1;
+
+    const auto text = process.readAllProcessOutput();
+
+    if (output != nullptr)
+        *output = text;
+
+    return process.waitForProcessToFinish (30000) ? (int) process.getExitCode() : -1;
+}
+
+// A volume without owners as fstab often mounts a shared data partition (umask=000, no uid=): every file is
+// root's with mode 0777 and only root may change that. Made from an image in the given folder and mounted
+// through FUSE while this lives; `problem` says why not where it can't be.
+class VolumeWithoutOwners
+{
+public:
+    struct Kind
+    {
+        const char* name;
+        const char* makeFileSystem;
+        bool needsLoopDevice; // exfat-fuse takes block devices only when run as root
+        const char* mountProgram;
+        const char* options;
+    };
+
+    VolumeWithoutOwners (const Kind& kind, const juce::File& folder)
+        : image (folder.getChildFile (juce::String (kind.name) + ".img"))
+        , mountPoint (folder.getChildFile (kind.name))
+    {
+        if (! juce::File ("/dev/fuse").exists())
+        {
+            problem = "no /dev/fuse";
+            return;
+        }
+
+        juce::String output;
+
+        if (! mountPoint.createDirectory().wasOk() || ! image.create().wasOk() || ::truncate (image.getFullPathName().toRawUTF8(), 16 * 1024 * 1024) != 0 || runProgram ({ kind.makeFileSystem, image.getFullPathName() }, &output) != 0)
+        {
+            problem = juce::String (kind.makeFileSystem) + " failed or is missing: " + output.trim();
+            return;
+        }
+
+        auto device = image.getFullPathName();
+
+        if (kind.needsLoopDevice)
+        {
+            if (runProgram ({ "losetup", "--find", "--show", image.getFullPathName() }, &output) != 0)
+            {
+                problem = "no loop device: " + output.trim();
+                return;
+            }
+
+            device = loopDevice = output.trim();
+        }
+
+        if (runProgram ({ kind.mountProgram, "-o", kind.options, device, mountPoint.getFullPathName() }, &output) != 0)
+        {
+            problem = juce::String (kind.mountProgram) + " failed or is missing: " + output.trim();
+            return;
+        }
+
+        mounted = true;
+    }
+
+    ~VolumeWithoutOwners()
+    {
+        if (mounted)
+            runProgram ({ "umount", mountPoint.getFullPathName() });
+
+        if (loopDevice.isNotEmpty())
+            runProgram ({ "losetup", "--detach", loopDevice });
+
+        image.deleteFile();
+    }
+
+    juce::File image, mountPoint;
+    juce::String loopDevice, problem;
+    bool mounted = false;
+};
+} // namespace
+
+// On such a volume an ordinary user's first save of a file and every later one work: nobody may set the mode
+// there, but every new file is 0777 like the one it replaces.
+TEST_F (SafeFileWritesAsOrdinaryUser, FilesAreSavedOverOnAVolumeWithoutOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "skipped: mounting a volume needs root";
+
+    const std::vector<VolumeWithoutOwners::Kind> kinds {
+        { "exfat", "mkfs.exfat", true, "mount.exfat-fuse", "umask=000,allow_other" },
+        { "fat", "mkfs.vfat", false, "fusefat", "rw+,umask=000,allow_other" },
+    };
+
+    juce::StringArray problems;
+
+    for (const auto& kind : kinds)
+    {
+        VolumeWithoutOwners volume (kind, folder);
+
+        if (! volume.mounted)
+        {
+            problems.add (juce::String (kind.name) + ": " + volume.problem);
+            std::cout << "[ SKIPPED  ] " << problems.strings.getLast() << "\n";
+            continue;
+        }
+
+        const auto where = volume.mountPoint.getChildFile ("nolSig");
+        const ScopedEnvironmentVariable configHome ("XDG_CONFIG_HOME", volume.mountPoint.getFullPathName().toRawUTF8());
+
+        for (const auto& writer : writers (where))
+        {
+            const auto what = juce::String (kind.name) + ", " + writer.what;
+            ASSERT_TRUE (writer.target.getParentDirectory().createDirectory().wasOk()) << what;
+
+            writer.target.deleteFile();
+            ASSERT_EQ (runAsOrdinaryUser ([&] { return writer.write() ? 0 : 1; }), 0) << what << ": a new file";
+
+            // Damaged, so that only a completed save reads back.
+            ASSERT_TRUE (writer.target.replaceWithText ("damaged")) << what;
+            ASSERT_FALSE (writer.readBack()) << what;
+
+            EXPECT_EQ (runAsOrdinaryUser ([&] { return writer.write() ? 0 : 1; }), 0) << what << ": not saved over";
+            EXPECT_TRUE (writer.readBack()) << what;
+            EXPECT_EQ (stateOf (writer.target).mode, 0777u) << what;
+            EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
+        }
+    }
+
+    if (problems.size() == (int) kinds.size())
+        GTEST_SKIP() << "skipped: no volume could be mounted (" << problems.joinIntoString ("; ") << ")";
 }
