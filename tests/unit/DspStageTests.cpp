@@ -7,6 +7,7 @@
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
 #include "processor/dsp/TptFilter.h"
+#include "processor/dsp/TptStage.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -210,6 +211,81 @@ TEST (TptFilter, MatchesTheFrameworkStateVariableFilter)
             const float y = highPass ? filter.processSample<true> (0, x, k) : filter.processSample<false> (0, x, k);
             ASSERT_EQ (y, reference.processSample (0, x)) << i;
         }
+    }
+}
+
+// Held still, the voicing's moving filters are the framework's biquad designs: the impulse response of the
+// design in double precision, up to float rounding (relative to the response's largest sample).
+TEST (TptStage, HeldStillHasTheFrameworkDesignsResponse)
+{
+    struct Case
+    {
+        bool highPass;
+        double rate;
+        float corner, q;
+    };
+
+    const Case cases[] = {
+        { false, 48000.0, 300.0f, 0.7f },
+        { false, 48000.0, 9000.0f, 1.2f },
+        { false, 8000.0, 3920.0f, 1.2f },
+        { false, 192000.0, 300.0f, 0.7f },
+        { true, 44100.0, 300.0f, 0.7f },
+        { true, 192000.0, 80.0f, 0.7f },
+    };
+
+    for (const auto& c : cases)
+    {
+        using Design = juce::dsp::IIR::ArrayCoefficients<double>;
+        juce::dsp::IIR::Filter<double> reference (new juce::dsp::IIR::Coefficients<double> (
+            c.highPass ? Design::makeHighPass (c.rate, c.corner, c.q) : Design::makeLowPass (c.rate, c.corner, c.q)));
+
+        CoefficientSegment segment;
+        segment.toneLowPass = TptFilter::design (c.rate, c.corner, c.q);
+        segment.modeHighPass = segment.toneLowPass;
+        TptStage<true> highPass;
+        TptStage<false> lowPass;
+
+        std::vector<float> response ((size_t) c.rate / 10);
+        response[0] = 1.0f;
+        float* channels[1] = { response.data() };
+
+        if (c.highPass)
+            highPass.process<1> (channels, (int) response.size(), &segment, 1, &CoefficientSegment::modeHighPass);
+        else
+            lowPass.process<1> (channels, (int) response.size(), &segment, 1, &CoefficientSegment::toneLowPass);
+
+        double worst = 0.0, largest = 0.0;
+        for (size_t i = 0; i < response.size(); ++i)
+        {
+            const double expected = reference.processSample (i == 0 ? 1.0 : 0.0);
+            worst = std::max (worst, std::abs (response[i] - expected));
+            largest = std::max (largest, std::abs (expected));
+        }
+
+        EXPECT_LT (worst, 1.0e-5 * largest) << (c.highPass ? "high-pass " : "low-pass ") << c.corner << " Hz, Q " << c.q << " at " << c.rate;
+    }
+}
+
+TEST (TptStage, ClearsAStateOnlyAnOverflowingInputCanMake)
+{
+    CoefficientSegment segment;
+    segment.modeHighPass = TptFilter::design (48000.0, 300.0, 0.7f);
+
+    for (float hot : { 1.0f, 1.0e6f, 3.0e38f, std::numeric_limits<float>::infinity() })
+    {
+        TptStage<true> stage;
+        std::vector<float> block (64, hot);
+        float* channels[1] = { block.data() };
+        stage.process<1> (channels, (int) block.size(), &segment, 1, &CoefficientSegment::modeHighPass);
+
+        EXPECT_EQ (stage.resetIfOverflowed(), hot > 1.0e20f) << hot;
+
+        // Cleared or not, silence in gives a finite signal out that dies away.
+        std::vector<float> silence (48000, 0.0f);
+        channels[0] = silence.data();
+        stage.process<1> (channels, (int) silence.size(), &segment, 1, &CoefficientSegment::modeHighPass);
+        EXPECT_LT (std::abs (silence.back()), 1.0e-6f) << hot;
     }
 }
 
