@@ -49,9 +49,25 @@ public:
             const auto k = segments[segment].*coefficients;
             const int end = segment + 1 < numSegments ? segments[segment + 1].start : numSamples;
 
+            // The state-variable filter's steps rearranged so that each state takes one short sum per sample
+            // (u and w are how much z1 and z2 change), which halves the recursion's latency; the states and
+            // their meaning are those of TptFilter::tick.
+            const float hz1 = k.h * (k.g + k.r2);
+            const float p = 2.0f * k.g * k.h, q = 2.0f * k.g * hz1;
+            const float s = k.g * p, t = 2.0f * k.g * (1.0f - k.g * hz1);
+
             for (int i = segments[segment].start; i < end; ++i)
+            {
                 for (int c = 0; c < NumChannels; ++c)
-                    data[c][i] = TptFilter::tick<HighPass> (z1[c], z2[c], data[c][i], k);
+                {
+                    const float d = data[c][i] - z2[c];
+                    const float u = p * d - q * z1[c];
+                    const float w = s * d + t * z1[c];
+                    data[c][i] = HighPass ? k.h * d - hz1 * z1[c] : z2[c] + 0.5f * w;
+                    z1[c] += u;
+                    z2[c] += w;
+                }
+            }
         }
 
         for (int c = 0; c < NumChannels; ++c)

@@ -267,6 +267,49 @@ TEST (TptStage, HeldStillHasTheFrameworkDesignsResponse)
     }
 }
 
+// Retuned every few samples (a corner sweeping down fast), the stage keeps the state-variable filter's states:
+// it follows TptFilter step for step, up to float rounding.
+TEST (TptStage, RetunedInSegmentsFollowsTheStateVariableFilter)
+{
+    for (bool highPass : { false, true })
+    {
+        constexpr int length = 4096;
+        std::vector<CoefficientSegment> segments;
+        for (int start = 0; start < length; start += 32)
+        {
+            CoefficientSegment segment;
+            segment.start = start;
+            const float corner = 9000.0f * std::pow (0.97f, (float) (start / 32));
+            segment.toneLowPass = TptFilter::design (48000.0, corner, 1.2f - 0.5f * (float) start / length);
+            segment.modeHighPass = segment.toneLowPass;
+            segments.push_back (segment);
+        }
+
+        std::vector<float> a (length), b (length);
+        for (int i = 0; i < length; ++i)
+            a[(size_t) i] = b[(size_t) i] = std::tanh (3.0f * std::sin (0.0288f * (float) i));
+
+        float* channels[1] = { a.data() };
+        TptStage<true> hp;
+        TptStage<false> lp;
+        if (highPass)
+            hp.process<1> (channels, length, segments.data(), (int) segments.size(), &CoefficientSegment::modeHighPass);
+        else
+            lp.process<1> (channels, length, segments.data(), (int) segments.size(), &CoefficientSegment::toneLowPass);
+
+        TptFilter reference;
+        float worst = 0.0f;
+        for (int i = 0; i < length; ++i)
+        {
+            const auto& k = segments[(size_t) i / 32].toneLowPass;
+            const float y = highPass ? reference.processSample<true> (0, b[(size_t) i], k) : reference.processSample<false> (0, b[(size_t) i], k);
+            worst = std::max (worst, std::abs (a[(size_t) i] - y));
+        }
+
+        EXPECT_LT (worst, 1.0e-5f) << (highPass ? "high-pass" : "low-pass");
+    }
+}
+
 TEST (TptStage, ClearsAStateOnlyAnOverflowingInputCanMake)
 {
     CoefficientSegment segment;
