@@ -1,6 +1,7 @@
 // Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
-// active: at rest, with every setting moving between two values so that every ramp is in flight, and crossfading
-// from one state to another without end (a new jump as soon as a crossfade ends: two chains run).
+// active: at rest, with every setting moving between two values so that every ramp is in flight, with only Tone
+// turning (its filter's corner ramps, coefficients every 32 samples), and crossfading from one state to another
+// without end (a new jump as soon as a crossfade ends: two chains run).
 
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
@@ -48,12 +49,25 @@ nolSig::dsp::ChainSettings allActiveOther()
     return s;
 }
 
-void runChain (benchmark::State& state, bool ramping)
+enum class Moving
+{
+    nothing,
+    everything,
+    tone
+};
+
+void runChain (benchmark::State& state, Moving moving)
 {
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
     const auto settings = allActive();
-    const auto other = allActiveOther();
+    auto other = allActiveOther();
+
+    if (moving == Moving::tone)
+    {
+        other = settings;
+        other.tone = 10.0f - settings.tone;
+    }
 
     nolSig::dsp::SignalChain chain;
     chain.prepare (sampleRate, blockSize, settings);
@@ -71,7 +85,7 @@ void runChain (benchmark::State& state, bool ramping)
     {
         std::copy (source.begin(), source.end(), buffer.begin());
 
-        if (ramping)
+        if (moving != Moving::nothing)
             flip = ! flip;
 
         chain.setSettings (flip ? other : settings);
@@ -120,10 +134,12 @@ void signalChainCrossfading (benchmark::State& state)
     state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void signalChainAtRest (benchmark::State& state) { runChain (state, false); }
-void signalChainRamping (benchmark::State& state) { runChain (state, true); }
+void signalChainAtRest (benchmark::State& state) { runChain (state, Moving::nothing); }
+void signalChainRamping (benchmark::State& state) { runChain (state, Moving::everything); }
+void signalChainToneTurning (benchmark::State& state) { runChain (state, Moving::tone); }
 } // namespace
 
 BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (signalChainToneTurning)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainCrossfading)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);

@@ -53,6 +53,8 @@ constexpr double rampSeconds[] = {
     limiterRampSeconds, // limiter threshold scale
     0.02,               // hpf cutoff
     0.02,               // lpf cutoff
+    0.02,               // tone
+    0.02,               // mode corner
 };
 
 // floor (rate * T) steps.
@@ -115,7 +117,7 @@ std::uint32_t bitsOf (float v) noexcept
 }
 } // namespace
 
-static_assert (std::size (rampSeconds) == 22);
+static_assert (std::size (rampSeconds) == 24);
 static_assert (sizeof (ChainSettings) == 18 * sizeof (float), "ChainSettings holds floats only");
 
 //==============================================================================
@@ -143,7 +145,7 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     const auto rateF = (float) rate;
     preparedSampleRate = rate;
 
-    forEachVoicingStage ([] (BiquadStage& s) { s.reset(); });
+    forEachVoicingStage ([] (auto& s) { s.reset(); });
 
     const float hpfHz = valueOr (settings.hpfHz, 0.0f);
     const float lpfHz = valueOr (settings.lpfHz, 20001.0f);
@@ -156,7 +158,7 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
 
     for (size_t k = 0; k < ramps.size(); ++k)
     {
-        ramps[k].setShape (isGainControl ((int) k) ? ControlRamp::Shape::multiplicative : ControlRamp::Shape::linear);
+        ramps[k].setShape (rampsMultiplicatively ((int) k) ? ControlRamp::Shape::multiplicative : ControlRamp::Shape::linear);
         ramps[k].reset (rampSteps (rate, rampSeconds[k]));
     }
 
@@ -208,10 +210,11 @@ void SignalChain::reset() noexcept
         r.setCurrentAndTargetValue (r.getTargetValue());
 
     updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
+    updateVoicingCoefficients (ramps[ctlTone].getCurrentValue(), ramps[ctlModeCorner].getCurrentValue(), false);
     filterUpdateCountdown = 0;
     rampsSettled = false;
 
-    forEachVoicingStage ([] (BiquadStage& s) { s.reset(); });
+    forEachVoicingStage ([] (auto& s) { s.reset(); });
     userFiltersPre.reset();
     userFiltersPost.reset();
     limiter.reset();
@@ -256,20 +259,52 @@ void SignalChain::updateVoicingFilters (float sampleRate, bool force) noexcept
         return;
     }
 
-    if (force || rateDiffers || vintage != voicingVintage)
-        modeHighPass.setCoefficients (Design::makeHighPass (rate, vintage ? 80.0f : 300.0f, 0.7f));
+    // Tone and Mode move their corners over a ramp: the coefficients follow it while the block runs.
+    const float modeCorner = vintage ? 80.0f : 300.0f;
+    auto& toneRamp = ramps[ctlTone];
+    auto& cornerRamp = ramps[ctlModeCorner];
 
-    toneLowPass.setCoefficients (Design::makeLowPass (rate, belowNyquist (300.0f + 870.0f * tone, rate), 0.7f + 0.05f * tone));
+    if (tone != toneRamp.getTargetValue() || modeCorner != cornerRamp.getTargetValue())
+        filterUpdateCountdown = 0;
+
+    toneRamp.setTargetValue (tone);
+    cornerRamp.setTargetValue (modeCorner);
 
     if (force || rateDiffers)
         bitePresence.setCoefficients (Design::makePeakFilter (rate, 2300.0f, 0.7f, std::pow (10.0f, 0.45f)));
 
-    if (force || rateChanged)
-        forEachVoicingStage ([] (BiquadStage& s) { s.reset(); });
-
     voicingSampleRate = rate;
     voicingVintage = vintage;
     voicingTone = tone;
+
+    // A new rate starts every voicing filter from silence, so there is nothing to move from.
+    if (force || rateChanged)
+    {
+        toneRamp.setCurrentAndTargetValue (tone);
+        cornerRamp.setCurrentAndTargetValue (modeCorner);
+        forEachVoicingStage ([] (auto& s) { s.reset(); });
+    }
+
+    if (force || rateDiffers)
+        updateVoicingCoefficients (toneRamp.getCurrentValue(), cornerRamp.getCurrentValue(), true);
+}
+
+// Tone sets the low-pass corner (300 Hz at 0 to 9 kHz at 10) and its Q (0.7 to 1.2); Mode the high-pass corner.
+void SignalChain::updateVoicingCoefficients (float tone, float modeCorner, bool force) noexcept
+{
+    const float rate = voicingSampleRate;
+
+    if (force || tone != lastTone)
+    {
+        toneCoefficients = TptFilter::design (rate, belowNyquist (300.0f + 870.0f * tone, rate), 0.7f + 0.05f * tone);
+        lastTone = tone;
+    }
+
+    if (force || modeCorner != lastModeCorner)
+    {
+        modeCoefficients = TptFilter::design (rate, modeCorner, 0.7f);
+        lastModeCorner = modeCorner;
+    }
 }
 
 void SignalChain::setBlockTargets (int numChannels, float rate)
@@ -532,7 +567,8 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             controls.values[ctlChannelLink] = 1.0f;
 
         updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
-        scratch.coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients };
+        updateVoicingCoefficients (ramps[ctlTone].getCurrentValue(), ramps[ctlModeCorner].getCurrentValue(), false);
+        scratch.coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients, modeCoefficients, toneCoefficients };
         controls.segments = scratch.coefficientSegments.data();
         controls.numSegments = 1;
         run (controls);
@@ -563,17 +599,22 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             }
         }
 
-        // Coefficients follow a moving cutoff every 32 samples, and once more on the sample where its ramp ends.
+        // Coefficients follow a moving cutoff, Tone or Mode every 32 samples, and once more on the sample where its
+        // ramp ends.
         auto lastStepIn = [n] (const ControlRamp& r) { return r.isSmoothing() && r.getRemainingSteps() <= n ? r.getRemainingSteps() - 1 : -1; };
-        const int hpfEnds = lastStepIn (ramps[ctlHpfCutoff]);
-        const int lpfEnds = lastStepIn (ramps[ctlLpfCutoff]);
+        const int ends[] = { lastStepIn (ramps[ctlHpfCutoff]), lastStepIn (ramps[ctlLpfCutoff]), lastStepIn (ramps[ctlTone]),
+                             lastStepIn (ramps[ctlModeCorner]) };
+
+        for (int k : { ctlHpfCutoff, ctlLpfCutoff, ctlTone, ctlModeCorner })
+            ramps[(size_t) k].fill (row (k), n);
+
         const float* hpfCutoffs = row (ctlHpfCutoff);
         const float* lpfCutoffs = row (ctlLpfCutoff);
-        ramps[ctlHpfCutoff].fill (row (ctlHpfCutoff), n);
-        ramps[ctlLpfCutoff].fill (row (ctlLpfCutoff), n);
+        const float* tones = row (ctlTone);
+        const float* modeCorners = row (ctlModeCorner);
 
         auto* segments = scratch.coefficientSegments.data();
-        segments[0] = { 0, hpfCoefficients, lpfCoefficients };
+        segments[0] = { 0, hpfCoefficients, lpfCoefficients, modeCoefficients, toneCoefficients };
         int numSegments = 1;
 
         // Straight from one update to the next: the countdown running out or a ramp ending, whichever comes first.
@@ -581,7 +622,9 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
 
         for (int i = 0;;)
         {
-            const int next = std::min ({ i + filterUpdateCountdown, endFrom (hpfEnds, i), endFrom (lpfEnds, i) });
+            int next = i + filterUpdateCountdown;
+            for (int end : ends)
+                next = std::min (next, endFrom (end, i));
 
             if (next >= n)
             {
@@ -589,11 +632,12 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
                 break;
             }
 
-            const bool finished = next == hpfEnds || next == lpfEnds;
+            const bool finished = std::find (std::begin (ends), std::end (ends), next) != std::end (ends);
             updateUserFilterCoefficients (hpfCutoffs[next], lpfCutoffs[next], finished);
-            filterUpdateCountdown = userFilterCadence - 1;
+            updateVoicingCoefficients (tones[next], modeCorners[next], finished);
+            filterUpdateCountdown = coefficientCadence - 1;
             numSegments = next == 0 ? 0 : numSegments;
-            segments[numSegments++] = { next, hpfCoefficients, lpfCoefficients };
+            segments[numSegments++] = { next, hpfCoefficients, lpfCoefficients, modeCoefficients, toneCoefficients };
             i = next + 1;
         }
 
@@ -614,7 +658,10 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
     // Recursive state that an overflowing sample made non-finite would otherwise poison every later block.
     userFiltersPre.resetNonFiniteState();
     userFiltersPost.resetNonFiniteState();
-    forEachVoicingStage ([] (BiquadStage& s) { s.resetIfNonFinite(); });
+    for (auto* stage : { &midPeak, &topLowPass, &bitePresence })
+        stage->resetIfNonFinite();
+    modeHighPass.resetIfOverflowed();
+    toneLowPass.resetIfOverflowed();
 
     return { inputPeakOfBlock, outputPeakOfBlock };
 }
@@ -652,7 +699,7 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
         userFiltersPre.process<NumChannels> (wet, n, k.segments, k.numSegments, control (ctlHpfOn), control (ctlLpfOn),
                                              [&k] (int i) { return 1.0f - k.get (ctlPlacement, i); });
 
-    modeHighPass.process<NumChannels> (wet, n);
+    modeHighPass.process<NumChannels> (wet, n, k.segments, k.numSegments, &CoefficientSegment::modeHighPass);
 
     for (int c = 0; c < NumChannels; ++c)
     {
@@ -663,7 +710,7 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
 
     midPeak.process<NumChannels> (wet, n);
     topLowPass.process<NumChannels> (wet, n);
-    toneLowPass.process<NumChannels> (wet, n);
+    toneLowPass.process<NumChannels> (wet, n, k.segments, k.numSegments, &CoefficientSegment::toneLowPass);
     bitePresence.processBlended<NumChannels> (wet, n, control (ctlBiteAmount));
 
     if (Controls::ramping || juce::jlimit (0.0f, 1.0f, k.get (ctlBiteMix, 0)) > weightEpsilon)

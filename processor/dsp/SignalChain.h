@@ -4,6 +4,7 @@
 #include "processor/dsp/ControlRamp.h"
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
+#include "processor/dsp/TptStage.h"
 #include "processor/dsp/UserFilterSection.h"
 
 #include <juce_core/juce_core.h>
@@ -84,12 +85,13 @@ public:
     static float usableBiteScale (float scale) noexcept;
     static float usableDriveScale (float scale) noexcept;
 
-    // While a cutoff ramps, the user filter coefficients follow it every this many samples.
-    static constexpr int userFilterCadence = 32;
+    // While a user cutoff, Tone or Mode ramps, the coefficients of the filters they move follow every this many
+    // samples.
+    static constexpr int coefficientCadence = 32;
 
 private:
-    // Every ramped control. The first numControls are handed to the stages per sample; the two cutoffs only
-    // drive the user filter coefficients.
+    // Every ramped control. The first numControls are handed to the stages per sample; the rest only drive
+    // filter coefficients: the two user cutoffs, Tone and the corner of the Mode high-pass.
     enum Control
     {
         ctlInputGain,
@@ -115,24 +117,28 @@ private:
         numControls,
         ctlHpfCutoff = numControls,
         ctlLpfCutoff,
+        ctlTone,
+        ctlModeCorner,
         numRamps
     };
 
-    // Gains ramp in decibels; the rest linearly.
-    static constexpr bool isGainControl (int k) noexcept
+    // Gains ramp in decibels and the Mode corner in octaves; the rest linearly.
+    static constexpr bool rampsMultiplicatively (int k) noexcept
     {
-        return k == ctlInputGain || k == ctlOutputGain || k == ctlLevel || k == ctlDriveGain || k == ctlDriveComp || k == ctlBiteDrive || k == ctlBiteNorm || k == ctlLimiterThreshold;
+        return k == ctlInputGain || k == ctlOutputGain || k == ctlLevel || k == ctlDriveGain || k == ctlDriveComp || k == ctlBiteDrive || k == ctlBiteNorm || k == ctlLimiterThreshold || k == ctlModeCorner;
     }
 
     // While one of these moves, a limiter switched off keeps limiting.
     static constexpr int controlsAheadOfLimiter[] = { ctlInputGain, ctlOutputGain, ctlLevel, ctlDriveGain, ctlDriveComp,
                                                       ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn,
-                                                      ctlLpfOn, ctlPlacement, ctlHpfCutoff, ctlLpfCutoff };
+                                                      ctlLpfOn, ctlPlacement, ctlHpfCutoff, ctlLpfCutoff, ctlTone,
+                                                      ctlModeCorner };
 
     Peaks processPiece (float* const* channels, int numChannels, int numSamples, float rate) noexcept;
     void setBlockTargets (int numChannels, float rate);
     void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
     void updateVoicingFilters (float sampleRate, bool force) noexcept;
+    void updateVoicingCoefficients (float tone, float modeCorner, bool force) noexcept;
     void setLimiterOnTarget (bool on) noexcept;
     int limiterFadeOutHold (int numSamples) noexcept;
     bool anyRampMoving (int numChannels) const noexcept;
@@ -144,8 +150,11 @@ private:
     template <typename Function>
     void forEachVoicingStage (Function&& f)
     {
-        for (auto* stage : { &modeHighPass, &midPeak, &topLowPass, &toneLowPass, &bitePresence })
-            f (*stage);
+        f (modeHighPass);
+        f (midPeak);
+        f (topLowPass);
+        f (toneLowPass);
+        f (bitePresence);
     }
 
     ChainSettings settings;
@@ -159,7 +168,12 @@ private:
     float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
     int filterUpdateCountdown = 0;
 
-    BiquadStage modeHighPass, midPeak, topLowPass, toneLowPass, bitePresence;
+    // Tone and Mode move their filters' corners along ramps; the other three voicing stages never move.
+    TptStage<true> modeHighPass;
+    BiquadStage midPeak, topLowPass, bitePresence;
+    TptStage<false> toneLowPass;
+    TptFilter::Coefficients modeCoefficients, toneCoefficients;
+    float lastModeCorner = -1.0f, lastTone = -1.0f;
     float voicingSampleRate = std::numeric_limits<float>::quiet_NaN();
     float voicingTone = std::numeric_limits<float>::quiet_NaN();
     bool voicingVintage = false;
@@ -187,7 +201,7 @@ private:
 
     bool jumpAtNextBlock = false;
 
-    // Per-sample control values of a ramping block, the user filter coefficient segments and the dry copy;
+    // Per-sample control values of a ramping block, the coefficient segments and the dry copy;
     // sized in prepare. Working space only: a state copy leaves each chain its own.
     struct Scratch
     {

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "processor/dsp/CoefficientSegment.h"
 #include "processor/dsp/TptFilter.h"
 
 namespace nolSig::dsp
 {
 // The user high-pass and low-pass at one position (before or after the pedal), each faded in by its on
 // weight, and the whole section faded in by its placement weight.
-// The user filters' coefficients from one sample of a block on: while a cutoff ramps they change every
-// 32 samples, so a block is a short list of these.
-struct CoefficientSegment
-{
-    int start = 0;
-    TptFilter::Coefficients hpf, lpf;
-};
-
 class UserFilterSection
 {
 public:

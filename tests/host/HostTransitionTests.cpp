@@ -1,6 +1,6 @@
-// The built VST3 going from one setting to another while it plays, as a host changes it: a project restored, and
-// automation of two values in the same block. The output during the change peaks no more than 1 dB above the
-// louder of the two settings at rest.
+// The built VST3 going from one setting to another while it plays, as a host changes it: a project restored,
+// automation of two values in the same block, Tone and Mode automated. The output during the change peaks no more
+// than 1 dB above the louder of the two settings at rest.
 
 #include "PluginHost.h"
 #include "TestSupport.h"
@@ -82,11 +82,15 @@ protected:
         return nullptr;
     }
 
+    // The next `seconds` of the test signal through the plug-in (the signal itself stays as it is, so every
+    // start plays the same sine); the output's peak.
     float play (double seconds)
     {
         const int n = (int) (rate * seconds) / blockSize * blockSize;
         EXPECT_LE (position + n, signal.getNumSamples());
-        juce::AudioBuffer<float> part (signal.getArrayOfWritePointers(), 2, position, n);
+        juce::AudioBuffer<float> part (2, n);
+        for (int c = 0; c < 2; ++c)
+            part.copyFrom (c, 0, signal, c, position, n);
         vornaHost::processInBlocks (*loaded.instance, part, blockSize);
         position += n;
         return part.getMagnitude (0, n);
@@ -144,4 +148,22 @@ TEST_F (HostTransitions, AutomationOfTwoValuesInOneBlockNeverPeaksAboveEither)
         expectBounded ([&] { set (b); }, std::string ("to ") + b.name);
         expectBounded ([&] { set (a); }, std::string ("to ") + a.name);
     }
+}
+
+// Tone turned fully down in one step (a controller or a host's lane) and Mode switched at a low level: their
+// filters' corners move over 20 ms, so neither rings above the signal.
+TEST_F (HostTransitions, ToneAndModeAutomationNeverRings)
+{
+    const Setting bright { "Tone 10", { { "Tone", "10" } } };
+    const Setting dark { "Tone 0", { { "Tone", "0" } } };
+    start (bright);
+    expectBounded ([&] { set (dark); }, "Tone 10 to 0");
+    expectBounded ([&] { set (bright); }, "Tone 0 to 10");
+
+    auto* mode = parameterNamed ("Mode");
+    ASSERT_NE (mode, nullptr);
+    start ({ "Input -20, Drive 0", { { "Input", "-20" }, { "Drive", "0" } } });
+    expectBounded ([&] { mode->setValueNotifyingHost (1.0f); }, "Modern to Vintage");
+    EXPECT_EQ (mode->getText (mode->getValue(), 100), "Vintage");
+    expectBounded ([&] { mode->setValueNotifyingHost (0.0f); }, "Vintage to Modern");
 }

@@ -147,19 +147,24 @@ void ReferenceChain::Biquad::clear()
 
 double ReferenceChain::Biquad::run (int ch, double x)
 {
-    // Transposed direct form II, like the framework's filter: a coefficient change keeps this state, and the
-    // transient that follows depends on the form.
+    // Transposed direct form II, like the framework's filter; these never change coefficients while they play.
     const double y = b0 * x + z1[ch];
     z1[ch] = b1 * x - a1 * y + z2[ch];
     z2[ch] = b2 * x - a2 * y;
     return y;
 }
 
-void ReferenceChain::Svf::design (double rate, double cutoff)
+void ReferenceChain::Svf::design (double rate, double cutoff, double q)
 {
     g = std::tan (pi * cutoff / rate);
-    r2 = 1.0 / 0.70710677;
+    r2 = 1.0 / q;
     h = 1.0 / (1.0 + r2 * g + g * g);
+}
+
+void ReferenceChain::Svf::clear()
+{
+    for (int c = 0; c < 2; ++c)
+        s1[c] = s2[c] = 0;
 }
 
 double ReferenceChain::Svf::run (int ch, double x, bool highPass)
@@ -174,8 +179,8 @@ double ReferenceChain::Svf::run (int ch, double x, bool highPass)
 
 namespace
 {
-// The voicing designs are specified in single precision; the model computes them in float too, since at high
-// rates the rounding of poles near 1 is audible in the comparison.
+// The fixed voicing biquads are designed in single precision; the model computes them in float too, since at
+// high rates the rounding of poles near 1 is audible in the comparison.
 using F = float;
 const F piF = 3.14159265f;
 
@@ -184,14 +189,6 @@ void lowPass (double rate, double f, double q, double* c)
     const F n = 1 / std::tan (piF * (F) f / (F) rate);
     const F k = 1 / (1 + n / (F) q + n * n);
     const F v[6] = { k, 2 * k, k, 1, 2 * k * (1 - n * n), k * (1 - n / (F) q + n * n) };
-    std::copy (v, v + 6, c);
-}
-
-void highPass (double rate, double f, double q, double* c)
-{
-    const F n = std::tan (piF * (F) f / (F) rate);
-    const F k = 1 / (1 + n / (F) q + n * n);
-    const F v[6] = { k, -2 * k, k, 1, 2 * k * (n * n - 1), k * (1 - n / (F) q + n * n) };
     std::copy (v, v + 6, c);
 }
 
@@ -211,6 +208,7 @@ void ReferenceChain::voicing (const Settings& s, bool force)
     const double tone = clamp (value (s, pTone, 5.0), 0, 10);
     const bool rateChanged = ! vValid || std::abs (vRate - rate) > 1;
     const bool toneChanged = ! vValid || std::abs (vTone - tone) > 1e-4;
+    const bool rateDiffers = ! vValid || rate != vRate;
     double c[6];
 
     if (force || rateChanged)
@@ -225,29 +223,52 @@ void ReferenceChain::voicing (const Settings& s, bool force)
         return;
     }
 
-    if (force || ! vValid || rate != vRate || vintage != vVintage)
-    {
-        highPass (rate, vintage ? 80 : 300, 0.7f, c);
-        modeHp.set (c[0], c[1], c[2], c[3], c[4], c[5]);
-    }
+    // Tone and Mode ramp; a change restarts the coefficient countdown, as a user cutoff's does.
+    const double corner = vintage ? 80 : 300;
+    if (tone != toneRamp.target || corner != cornerRamp.target)
+        countdown = 0;
+    toneRamp.aim (tone);
+    cornerRamp.aim (corner);
 
-    lowPass (rate, std::min (300.0f + 870.0f * (float) tone, 0.49f * (float) rate), 0.7f + 0.05f * (float) tone, c);
-    toneLp.set (c[0], c[1], c[2], c[3], c[4], c[5]);
-
-    if (force || ! vValid || rate != vRate)
+    if (force || rateDiffers)
     {
         peak (rate, 2300, 0.7f, std::pow (10.0f, 0.45f), c);
         presence.set (c[0], c[1], c[2], c[3], c[4], c[5]);
     }
 
     if (force || rateChanged)
-        for (auto* b : { &modeHp, &mid, &top, &toneLp, &presence })
+    {
+        toneRamp.snap (tone);
+        cornerRamp.snap (corner);
+        for (auto* b : { &mid, &top, &presence })
             b->clear();
+        modeHp.clear();
+        toneLp.clear();
+    }
+
+    if (force || rateDiffers)
+        setVoicing (toneRamp.current, cornerRamp.current, true);
 
     vRate = rate;
     vTone = tone;
     vVintage = vintage;
     vValid = true;
+}
+
+// Tone 0..10 sets the low-pass corner from 300 Hz to 9 kHz (below 0.49 x rate) and its Q from 0.7 to 1.2.
+void ReferenceChain::setVoicing (double tone, double corner, bool force)
+{
+    if (force || tone != lastTone)
+    {
+        toneLp.design (rate, std::min (300 + 870 * tone, 0.49 * rate), 0.7 + 0.05 * tone);
+        lastTone = tone;
+    }
+
+    if (force || corner != lastCorner)
+    {
+        modeHp.design (rate, corner, 0.7);
+        lastCorner = corner;
+    }
 }
 
 void ReferenceChain::setUserCoefficients (double hpf, double lpf, bool force)
@@ -274,12 +295,12 @@ void ReferenceChain::prepare (double sampleRate, int blockSize, const Settings& 
 
     for (auto* r : { &inGain, &outGain, &mix, &bypass, &level, &driveGain, &driveComp, &biteAmount, &biteDrive, &biteNorm, &biteMix })
         r->setLength (steps (rate, (double) 0.02f));
-    for (auto* r : { &hpfCut, &lpfCut, &lpfOn, &placement })
+    for (auto* r : { &hpfCut, &lpfCut, &lpfOn, &placement, &toneRamp, &cornerRamp })
         r->setLength (steps (rate, 0.02));
     hpfOn.setLength (steps (rate, 0.04));
     for (auto* r : { &limOn, &release, &link, &delay, &thresholdScale })
         r->setLength (steps (rate, (double) 0.023f));
-    for (auto* r : { &inGain, &outGain, &level, &driveGain, &driveComp, &biteDrive, &biteNorm, &thresholdScale })
+    for (auto* r : { &inGain, &outGain, &level, &driveGain, &driveComp, &biteDrive, &biteNorm, &thresholdScale, &cornerRamp })
         r->multiplicative = true;
     polarity.setLength (steps (rate, (double) 0.05f));
 
@@ -376,10 +397,10 @@ void ReferenceChain::blockTargets (int numChannels, const Settings& s)
 }
 
 // The controls ahead of the limiter, whose ramps a fade-out of the limiter waits for.
-std::array<const ReferenceChain::Ramp*, 14> ReferenceChain::aheadOfLimiter() const
+std::array<const ReferenceChain::Ramp*, 16> ReferenceChain::aheadOfLimiter() const
 {
     return { &inGain, &outGain, &level, &driveGain, &driveComp, &biteAmount, &biteDrive, &biteNorm, &biteMix,
-             &hpfOn, &lpfOn, &placement, &hpfCut, &lpfCut };
+             &hpfOn, &lpfOn, &placement, &hpfCut, &lpfCut, &toneRamp, &cornerRamp };
 }
 
 void ReferenceChain::limiterTargets (const Settings& s)
@@ -439,11 +460,14 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
     bool anyMoving = false;
     for (auto* r : { &inGain, &outGain, &mix, &bypass, &level, &driveGain, &driveComp, &biteAmount, &biteDrive, &biteNorm,
                      &biteMix, &hpfCut, &lpfCut, &hpfOn, &lpfOn, &placement, &limOn, &release, &link, &delay, &polarity,
-                     &thresholdScale })
+                     &thresholdScale, &toneRamp, &cornerRamp })
         anyMoving = anyMoving || r->moving();
 
     if (! anyMoving)
+    {
         setUserCoefficients (hpfCut.current, lpfCut.current, false);
+        setVoicing (toneRamp.current, cornerRamp.current, false);
+    }
 
     const int hold = anyMoving ? takeHold (n) : 0;
     double piecePeak = 0;
@@ -480,17 +504,21 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             if (numChannels == 2)
                 lk = link.next();
 
-            const bool wasMoving = hpfCut.moving() || lpfCut.moving();
-            const bool hWas = hpfCut.moving(), lWas = lpfCut.moving();
-            hpfCut.next();
-            lpfCut.next();
-            const bool finished = wasMoving && ((hWas && ! hpfCut.moving()) || (lWas && ! lpfCut.moving()));
+            // Coefficients follow the cutoffs, Tone and the Mode corner every 32 samples and when one of them lands.
+            bool finished = false;
+            for (auto* r : { &hpfCut, &lpfCut, &toneRamp, &cornerRamp })
+            {
+                const bool was = r->moving();
+                r->next();
+                finished = finished || (was && ! r->moving());
+            }
 
             if (countdown > 0 && ! finished)
                 --countdown;
             else
             {
                 setUserCoefficients (hpfCut.current, lpfCut.current, finished);
+                setVoicing (toneRamp.current, cornerRamp.current, finished);
                 countdown = 31;
             }
         }
@@ -513,8 +541,8 @@ void ReferenceChain::processPiece (std::vector<std::vector<float>>& channels, in
             };
 
             userFilters (hpfPre, lpfPre, 1 - pl);
-            v = std::tanh (modeHp.run (c, v) * ig * dg);
-            v = toneLp.run (c, top.run (c, mid.run (c, v)));
+            v = std::tanh (modeHp.run (c, v, true) * ig * dg);
+            v = toneLp.run (c, top.run (c, mid.run (c, v)), false);
             v = v + (presence.run (c, v) - v) * clamp (ba, 0, 1);
             if (clamp (bm, 0, 1) > 1e-6)
                 v = v + (clipShape (v * bdr) * bn - v) * clamp (bm, 0, 1);

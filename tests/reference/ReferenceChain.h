@@ -61,30 +61,37 @@ private:
         double run (int ch, double x);
     };
 
+    // The topology-preserving state-variable form: the user filters, and the Tone low-pass and Mode high-pass,
+    // whose corners move along ramps.
     struct Svf
     {
         double g = 0, r2 = 0, h = 0;
         double s1[2] {}, s2[2] {};
-        void design (double rate, double cutoff);
+        void design (double rate, double cutoff, double q = 0.70710677);
+        void clear();
         double run (int ch, double x, bool highPass);
     };
 
     void processPiece (std::vector<std::vector<float>>& channels, int start, int n, const Settings& s);
     void blockTargets (int numChannels, const Settings& s);
     void voicing (const Settings& s, bool force);
+    void setVoicing (double tone, double corner, bool force);
     void setUserCoefficients (double hpf, double lpf, bool force);
     void limiterTargets (const Settings& s);
     int takeHold (int n);
-    std::array<const Ramp*, 14> aheadOfLimiter() const;
+    std::array<const Ramp*, 16> aheadOfLimiter() const;
 
     double rate = 44100.0;
     int prepared = 0;
     Ramp inGain, outGain, mix, bypass, level, driveGain, driveComp, biteAmount, biteDrive, biteNorm, biteMix;
     Ramp hpfCut, lpfCut, hpfOn, lpfOn, placement, limOn, release, link, delay, polarity, thresholdScale;
+    Ramp toneRamp, cornerRamp; // Tone, and the Mode high-pass corner in Hz
     Svf hpfPre, lpfPre, hpfPost, lpfPost;
     double lastHpf = -1, lastLpf = -1;
     int countdown = 0;
-    Biquad modeHp, mid, top, toneLp, presence;
+    Svf modeHp, toneLp;
+    Biquad mid, top, presence;
+    double lastTone = -1, lastCorner = -1;
     double vRate = -1, vTone = -1;
     bool vVintage = false, vValid = false;
     double gainL = 1, gainR = 1, gainLink = 1;

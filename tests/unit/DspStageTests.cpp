@@ -7,6 +7,7 @@
 #include "processor/dsp/OutputLimiter.h"
 #include "processor/dsp/PhaseDelay.h"
 #include "processor/dsp/TptFilter.h"
+#include "processor/dsp/TptStage.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -210,6 +211,124 @@ TEST (TptFilter, MatchesTheFrameworkStateVariableFilter)
             const float y = highPass ? filter.processSample<true> (0, x, k) : filter.processSample<false> (0, x, k);
             ASSERT_EQ (y, reference.processSample (0, x)) << i;
         }
+    }
+}
+
+// Held still, the voicing's moving filters are the framework's biquad designs: the impulse response of the
+// design in double precision, up to float rounding (relative to the response's largest sample).
+TEST (TptStage, HeldStillHasTheFrameworkDesignsResponse)
+{
+    struct Case
+    {
+        bool highPass;
+        double rate;
+        float corner, q;
+    };
+
+    const Case cases[] = {
+        { false, 48000.0, 300.0f, 0.7f },
+        { false, 48000.0, 9000.0f, 1.2f },
+        { false, 8000.0, 3920.0f, 1.2f },
+        { false, 192000.0, 300.0f, 0.7f },
+        { true, 44100.0, 300.0f, 0.7f },
+        { true, 192000.0, 80.0f, 0.7f },
+    };
+
+    for (const auto& c : cases)
+    {
+        using Design = juce::dsp::IIR::ArrayCoefficients<double>;
+        juce::dsp::IIR::Filter<double> reference (new juce::dsp::IIR::Coefficients<double> (
+            c.highPass ? Design::makeHighPass (c.rate, c.corner, c.q) : Design::makeLowPass (c.rate, c.corner, c.q)));
+
+        CoefficientSegment segment;
+        segment.toneLowPass = TptFilter::design (c.rate, c.corner, c.q);
+        segment.modeHighPass = segment.toneLowPass;
+        TptStage<true> highPass;
+        TptStage<false> lowPass;
+
+        std::vector<float> response ((size_t) c.rate / 10);
+        response[0] = 1.0f;
+        float* channels[1] = { response.data() };
+
+        if (c.highPass)
+            highPass.process<1> (channels, (int) response.size(), &segment, 1, &CoefficientSegment::modeHighPass);
+        else
+            lowPass.process<1> (channels, (int) response.size(), &segment, 1, &CoefficientSegment::toneLowPass);
+
+        double worst = 0.0, largest = 0.0;
+        for (size_t i = 0; i < response.size(); ++i)
+        {
+            const double expected = reference.processSample (i == 0 ? 1.0 : 0.0);
+            worst = std::max (worst, std::abs (response[i] - expected));
+            largest = std::max (largest, std::abs (expected));
+        }
+
+        EXPECT_LT (worst, 1.0e-5 * largest) << (c.highPass ? "high-pass " : "low-pass ") << c.corner << " Hz, Q " << c.q << " at " << c.rate;
+    }
+}
+
+// Retuned every few samples (a corner sweeping down fast), the stage keeps the state-variable filter's states:
+// it follows TptFilter step for step, up to float rounding.
+TEST (TptStage, RetunedInSegmentsFollowsTheStateVariableFilter)
+{
+    for (bool highPass : { false, true })
+    {
+        constexpr int length = 4096;
+        std::vector<CoefficientSegment> segments;
+        for (int start = 0; start < length; start += 32)
+        {
+            CoefficientSegment segment;
+            segment.start = start;
+            const float corner = 9000.0f * std::pow (0.97f, (float) (start / 32));
+            segment.toneLowPass = TptFilter::design (48000.0, corner, 1.2f - 0.5f * (float) start / length);
+            segment.modeHighPass = segment.toneLowPass;
+            segments.push_back (segment);
+        }
+
+        std::vector<float> a (length), b (length);
+        for (int i = 0; i < length; ++i)
+            a[(size_t) i] = b[(size_t) i] = std::tanh (3.0f * std::sin (0.0288f * (float) i));
+
+        float* channels[1] = { a.data() };
+        TptStage<true> hp;
+        TptStage<false> lp;
+        if (highPass)
+            hp.process<1> (channels, length, segments.data(), (int) segments.size(), &CoefficientSegment::modeHighPass);
+        else
+            lp.process<1> (channels, length, segments.data(), (int) segments.size(), &CoefficientSegment::toneLowPass);
+
+        TptFilter reference;
+        float worst = 0.0f;
+        for (int i = 0; i < length; ++i)
+        {
+            const auto& k = segments[(size_t) i / 32].toneLowPass;
+            const float y = highPass ? reference.processSample<true> (0, b[(size_t) i], k) : reference.processSample<false> (0, b[(size_t) i], k);
+            worst = std::max (worst, std::abs (a[(size_t) i] - y));
+        }
+
+        EXPECT_LT (worst, 1.0e-5f) << (highPass ? "high-pass" : "low-pass");
+    }
+}
+
+TEST (TptStage, ClearsAStateOnlyAnOverflowingInputCanMake)
+{
+    CoefficientSegment segment;
+    segment.modeHighPass = TptFilter::design (48000.0, 300.0, 0.7f);
+
+    for (float hot : { 1.0f, 1.0e6f, 3.0e38f, std::numeric_limits<float>::infinity() })
+    {
+        TptStage<true> stage;
+        std::vector<float> block (64, hot);
+        float* channels[1] = { block.data() };
+        stage.process<1> (channels, (int) block.size(), &segment, 1, &CoefficientSegment::modeHighPass);
+
+        EXPECT_EQ (stage.resetIfOverflowed(), hot > 1.0e20f) << hot;
+
+        // Cleared or not, silence in gives a finite signal out that dies away.
+        std::vector<float> silence (48000, 0.0f);
+        channels[0] = silence.data();
+        stage.process<1> (channels, (int) silence.size(), &segment, 1, &CoefficientSegment::modeHighPass);
+        EXPECT_LT (std::abs (silence.back()), 1.0e-6f) << hot;
     }
 }
 
