@@ -1,6 +1,7 @@
 // Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
 // active: at rest, with every setting moving between two values so that every ramp is in flight, and crossfading
-// from one state to another without end (a new jump as soon as a crossfade ends: two chains run).
+// from one state to another without end (two chains run): a new jump as soon as a crossfade ends, or a jump with
+// every block, each waiting for the running crossfade (crossfades back to back, some starting inside a block).
 
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
@@ -84,7 +85,7 @@ void runChain (benchmark::State& state, bool ramping)
     state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void signalChainCrossfading (benchmark::State& state)
+void runCrossfading (benchmark::State& state, bool jumpEveryBlock)
 {
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
@@ -105,7 +106,7 @@ void signalChainCrossfading (benchmark::State& state)
     {
         std::copy (source.begin(), source.end(), buffer.begin());
 
-        if (! chain.isCrossfading())
+        if (jumpEveryBlock || ! chain.isCrossfading())
         {
             which = 1 - which;
             chain.setSettings (settings[which], true);
@@ -121,9 +122,12 @@ void signalChainCrossfading (benchmark::State& state)
 }
 
 void signalChainAtRest (benchmark::State& state) { runChain (state, false); }
+void signalChainCrossfading (benchmark::State& state) { runCrossfading (state, false); }
+void signalChainJumpingEveryBlock (benchmark::State& state) { runCrossfading (state, true); }
 void signalChainRamping (benchmark::State& state) { runChain (state, true); }
 } // namespace
 
 BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainCrossfading)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (signalChainJumpingEveryBlock)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
