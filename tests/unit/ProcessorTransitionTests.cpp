@@ -1,6 +1,7 @@
 // The processor going from one setting to another while it plays, as users and hosts change it: an A/B switch, a
-// preset load, a project restored, automation of two values in one block. None peaks more than 1 dB above the
-// louder of the two settings at rest; restoring the state in place changes no sample.
+// preset load, a project restored, automation of two values in one block, and A/B switches and restores in quick
+// succession. None peaks more than 1 dB above the louder of the two settings at rest, and a run of jumps ends on
+// the newest; restoring the state in place changes no sample.
 
 #include "ProcessorChainSupport.h"
 
