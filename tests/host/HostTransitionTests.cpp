@@ -1,6 +1,6 @@
-// The built VST3 going from one setting to another while it plays, as a host changes it: a project restored, and
-// automation of two values in the same block. The output during the change peaks no more than 1 dB above the
-// louder of the two settings at rest.
+// The built VST3 going from one setting to another while it plays, as a host changes it: a project restored,
+// automation of two values in the same block, and restores in quick succession. The output during the change
+// peaks no more than 1 dB above the louder of the two settings at rest.
 
 #include "PluginHost.h"
 #include "TestSupport.h"
