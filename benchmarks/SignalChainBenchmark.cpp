@@ -1,7 +1,8 @@
 // Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
 // active: at rest, with every setting moving between two values so that every ramp is in flight, with only Tone
 // turning (its filter's corner ramps, coefficients every 32 samples), and crossfading from one state to another
-// without end (a new jump as soon as a crossfade ends: two chains run).
+// without end (two chains run): a new jump as soon as a crossfade ends, or a jump with every block, each waiting
+// for the running crossfade (crossfades back to back, some starting inside a block).
 
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
@@ -98,7 +99,7 @@ void runChain (benchmark::State& state, Moving moving)
     state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void signalChainCrossfading (benchmark::State& state)
+void runCrossfading (benchmark::State& state, bool jumpEveryBlock)
 {
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
@@ -119,7 +120,7 @@ void signalChainCrossfading (benchmark::State& state)
     {
         std::copy (source.begin(), source.end(), buffer.begin());
 
-        if (! chain.isCrossfading())
+        if (jumpEveryBlock || ! chain.isCrossfading())
         {
             which = 1 - which;
             chain.setSettings (settings[which], true);
@@ -137,9 +138,12 @@ void signalChainCrossfading (benchmark::State& state)
 void signalChainAtRest (benchmark::State& state) { runChain (state, Moving::nothing); }
 void signalChainRamping (benchmark::State& state) { runChain (state, Moving::everything); }
 void signalChainToneTurning (benchmark::State& state) { runChain (state, Moving::tone); }
+void signalChainCrossfading (benchmark::State& state) { runCrossfading (state, false); }
+void signalChainJumpingEveryBlock (benchmark::State& state) { runCrossfading (state, true); }
 } // namespace
 
 BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainToneTurning)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainCrossfading)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (signalChainJumpingEveryBlock)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);

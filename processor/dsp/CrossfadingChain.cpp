@@ -22,10 +22,19 @@ void CrossfadingChain::prepare (double sampleRate, int maximumBlockSize, const C
     fade.reset ((int) std::floor (SignalChain::usableRate (sampleRate) * crossfadeSeconds));
     fade.setCurrentAndTargetValue (1.0f);
     fading = false;
+    jumpWaiting = false;
 }
 
+// Nothing is left to fade from, so a waiting jump lands at once.
 void CrossfadingChain::reset() noexcept
 {
+    if (jumpWaiting)
+    {
+        chain.setSettings (waiting);
+        chain.jumpToSettingsAtNextBlock();
+        jumpWaiting = false;
+    }
+
     chain.reset();
     fade.setCurrentAndTargetValue (1.0f);
     fading = false;
@@ -33,17 +42,29 @@ void CrossfadingChain::reset() noexcept
 
 void CrossfadingChain::setSettings (const ChainSettings& newSettings, bool isJump) noexcept
 {
-    const bool jump = isJump && ! fading && chain.getMaximumBlockSize() > 0 && fade.getRampLength() > 0 && ! sameBits (newSettings, chain.getSettings()) && outgoing.copyStateFrom (chain);
+    // Taken as a move, a jump during a crossfade would ramp the new chain through every setting in between.
+    if (fading && (jumpWaiting || (isJump && ! sameBits (newSettings, chain.getSettings()))))
+    {
+        waiting = newSettings;
+        jumpWaiting = true;
+        return;
+    }
+
+    if (! (isJump && startCrossfade (newSettings)))
+        chain.setSettings (newSettings);
+}
+
+bool CrossfadingChain::startCrossfade (const ChainSettings& newSettings) noexcept
+{
+    if (chain.getMaximumBlockSize() < 1 || fade.getRampLength() < 1 || sameBits (newSettings, chain.getSettings()) || ! outgoing.copyStateFrom (chain))
+        return false;
 
     chain.setSettings (newSettings);
-
-    if (! jump)
-        return;
-
     chain.jumpToSettingsAtNextBlock();
     fade.setCurrentAndTargetValue (0.0f);
     fade.setTargetValue (1.0f);
     fading = true;
+    return true;
 }
 
 SignalChain::Peaks CrossfadingChain::process (float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept
@@ -58,11 +79,24 @@ SignalChain::Peaks CrossfadingChain::process (float* const* channels, int numCha
     for (int start = 0; start < numSamples;)
     {
         float* piece[2] = { channels[0] + start, numChannels == 2 ? channels[1] + start : nullptr };
-        const int n = std::min (maxBlock, numSamples - start);
+        int n = std::min (maxBlock, numSamples - start);
+
+        // A waiting jump starts its crossfade on the sample after the running one ends, whatever the host's blocks.
+        if (fading && jumpWaiting)
+            n = std::min (n, fade.getRemainingSteps());
+
         const auto p = fading ? processFadingPiece (piece, numChannels, n, sampleRate) : chain.process (piece, numChannels, n, sampleRate);
         peaks.input = std::max (peaks.input, p.input);
         peaks.output = std::max (peaks.output, p.output);
         start += n;
+
+        if (! fading && jumpWaiting)
+        {
+            jumpWaiting = false;
+
+            if (! startCrossfade (waiting))
+                chain.setSettings (waiting);
+        }
     }
 
     return peaks;

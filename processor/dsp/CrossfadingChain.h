@@ -14,7 +14,9 @@ namespace nolSig::dsp
 // a paste) crossfades instead: a copy of the chain goes on playing the old settings while the chain plays the new
 // ones from the first sample, and the output fades from the one to the other over 20 ms. Settings in between can
 // be louder than both ends (drive against its compensation, filters before a saturating stage); a crossfade of
-// the two ends never is.
+// the two ends never is. A jump that comes while a crossfade runs waits for its end and then crossfades from
+// there: only the newest state is heard, nothing in between ramps, and the newest is in place within two
+// crossfades.
 // Audio thread: setSettings, process and reset never allocate, lock or wait. prepare allocates.
 class CrossfadingChain
 {
@@ -24,7 +26,8 @@ public:
     void prepare (double sampleRate, int maximumBlockSize, const ChainSettings& settings);
     void reset() noexcept;
 
-    // A jump while a crossfade runs, or to the settings already in place, is taken as a move.
+    // A jump to the settings already in place changes nothing. Once a jump waits for the running crossfade, every
+    // later setting (jump or move) replaces what waits.
     void setSettings (const ChainSettings& newSettings, bool isJump) noexcept;
 
     SignalChain::Peaks process (float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept;
@@ -35,11 +38,16 @@ public:
     static constexpr double crossfadeSeconds = (double) 0.02f;
 
 private:
+    bool startCrossfade (const ChainSettings& newSettings) noexcept;
     SignalChain::Peaks processFadingPiece (float* const* channels, int numChannels, int numSamples, double rate) noexcept;
 
     SignalChain chain, outgoing;
     ControlRamp fade;
     bool fading = false;
+
+    // The newest jump's settings while they wait for the running crossfade to end.
+    ChainSettings waiting;
+    bool jumpWaiting = false;
 
     // The outgoing chain's copy of the input, then its output, and the fade's per-sample values; sized in prepare.
     std::vector<float> outgoingStorage;

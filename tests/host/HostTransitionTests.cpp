@@ -1,6 +1,6 @@
 // The built VST3 going from one setting to another while it plays, as a host changes it: a project restored,
-// automation of two values in the same block, Tone and Mode automated. The output during the change peaks no more
-// than 1 dB above the louder of the two settings at rest.
+// automation of two values in the same block, Tone and Mode automated, and restores in quick succession. The
+// output during the change peaks no more than 1 dB above the louder of the two settings at rest.
 
 #include "PluginHost.h"
 #include "TestSupport.h"
@@ -166,4 +166,52 @@ TEST_F (HostTransitions, ToneAndModeAutomationNeverRings)
     expectBounded ([&] { mode->setValueNotifyingHost (1.0f); }, "Modern to Vintage");
     EXPECT_EQ (mode->getText (mode->getValue(), 100), "Vintage");
     expectBounded ([&] { mode->setValueNotifyingHost (0.0f); }, "Vintage to Modern");
+}
+
+// Restores in quick succession (a host undoing twice, presets stepped at key-repeat speed) between settings whose
+// in-between settings are far louder than either: two 10 ms apart, then eight 5 to 11 ms apart, each with the
+// next block. None peaks above the louder setting, and the output ends on the newest.
+TEST_F (HostTransitions, RestoresInQuickSuccessionNeverPeakAboveEitherSetting)
+{
+    const Setting a { "Input -30, Drive 0", { { "Input", "-30" }, { "Drive", "0" } } };
+    const Setting b { "Input +30, Drive 10, Output -30", { { "Input", "30" }, { "Drive", "10" }, { "Output", "-30" } } };
+    juce::MemoryBlock states[2];
+    start (b);
+    loaded.instance->getStateInformation (states[1]);
+    start (a);
+    loaded.instance->getStateInformation (states[0]);
+
+    auto restore = [&] (int which) { loaded.instance->setStateInformation (states[which].getData(), (int) states[which].getSize()); };
+    const double block = blockSize / rate;
+
+    play (0.2);
+    const float steadyA = play (0.1);
+    restore (1);
+    play (0.2);
+    const float steadyB = play (0.1);
+    restore (0);
+    play (0.2);
+
+    for (const std::vector<int>& blocksBetween : { std::vector<int> { 2 }, std::vector<int> { 1, 2, 1, 2, 1, 2, 1 } })
+    {
+        float during = 0.0f;
+        int which = 1;
+
+        for (int blocks : blocksBetween)
+        {
+            restore (which);
+            which = 1 - which;
+            during = std::max (during, play ((blocks + 0.5) * block));
+        }
+
+        restore (which);
+        during = std::max (during, play (0.15));
+        play (0.1);
+        const float after = play (0.1);
+        const float newest = which == 0 ? steadyA : steadyB;
+
+        EXPECT_LE (during, std::max (steadyA, steadyB) * 1.1220185f)
+            << blocksBetween.size() + 1 << " restores: steady " << steadyA << " / " << steadyB << ", during " << during;
+        EXPECT_NEAR (after, newest, newest * 0.01f) << blocksBetween.size() + 1 << " restores end on the newest setting";
+    }
 }

@@ -1,6 +1,7 @@
 // A/B switches, pastes, preset loads and host-state restores while the audio thread plays: no block may leave
-// the processor untreated, and no sample step may be larger than a steady render of either slot shows. Built a
-// second time under ThreadSanitizer (scripts/test.sh).
+// the processor untreated, no sample step may be larger than a steady render of either slot shows, and restores
+// in quick succession never peak above the louder of the states. Built a second time under ThreadSanitizer
+// (scripts/test.sh).
 
 #include "processor/params/ParameterIds.h"
 #include "processor/VornaAudioProcessor.h"
@@ -43,7 +44,8 @@ struct Sine
     double phase = 0.0;
 };
 
-// What the output shows block after block: untreated blocks and the largest step between two samples.
+// What the output shows block after block: untreated blocks, the largest step between two samples and the
+// largest magnitude.
 struct Watch
 {
     void look (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output)
@@ -55,6 +57,7 @@ struct Watch
             {
                 const float y = output.getSample (c, i);
                 untreated = untreated && y == input.getSample (c, i);
+                largestMagnitude = std::max (largestMagnitude, std::abs (y));
 
                 if (c == 0)
                 {
@@ -71,7 +74,7 @@ struct Watch
     }
 
     int blocks = 0, untreatedBlocks = 0;
-    float largestStep = 0.0f, last = 0.0f;
+    float largestStep = 0.0f, largestMagnitude = 0.0f, last = 0.0f;
     bool hasLast = false;
 };
 
@@ -85,8 +88,8 @@ void renderBlock (VornaAudioProcessor& processor, Sine& sine, Watch& watch, juce
     watch.look (input, buffer);
 }
 
-// The largest step of the steady sound of the active slot, after its ramps have settled.
-float steadyStep (VornaAudioProcessor& processor, Sine& sine)
+// The steady sound of the active slot after its ramps have settled: its largest step and magnitude.
+Watch steady (VornaAudioProcessor& processor, Sine& sine)
 {
     Watch settle, watch;
     juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
@@ -98,7 +101,7 @@ float steadyStep (VornaAudioProcessor& processor, Sine& sine)
         renderBlock (processor, sine, watch, input, buffer);
 
     EXPECT_EQ (watch.untreatedBlocks, 0);
-    return watch.largestStep;
+    return watch;
 }
 
 struct Playback
@@ -112,15 +115,16 @@ struct Playback
         setValue (processor, nolSig::ParamIds::vornaDrive, driveInA);
         slots.switchToSlotB();
         setValue (processor, nolSig::ParamIds::vornaDrive, driveInB);
-        steadyB = steadyStep (processor, sine);
+        steadyB = steady (processor, sine).largestStep;
         slots.switchToSlotA();
-        steadyA = steadyStep (processor, sine);
+        steadyA = steady (processor, sine).largestStep;
         processor.getStateInformation (savedWithA);
     }
 
-    // Runs the audio thread in real time, continuing the signal, while swap() runs as fast as it will on this thread.
+    // Runs the audio thread in real time, continuing the signal, while swap() runs on this thread every `pauseMs`
+    // plus the time it takes.
     template <typename Swap>
-    Watch playWhile (double seconds, Swap&& swap)
+    Watch playWhile (double seconds, Swap&& swap, int pauseMs = 1)
     {
         std::atomic<bool> stop { false };
         Watch watch;
@@ -144,7 +148,7 @@ struct Playback
         for (int round = 0; juce::Time::getMillisecondCounterHiRes() < end; ++round)
         {
             swap (round);
-            juce::Thread::sleep (1);
+            juce::Thread::sleep (pauseMs);
         }
 
         stop.store (true);
@@ -203,5 +207,38 @@ TEST (StateSwapPlayback, SwitchesPastesLoadsAndRestoresNeverPassABlockUntreated)
             << c.what << ": steady steps " << playback.steadyA << " (A) and " << playback.steadyB << " (B)";
 
         processor.setStateInformation (playback.savedWithA.getData(), (int) playback.savedWithA.getSize());
+    }
+}
+
+// Restores between two states whose in-between settings are far louder than either (input +30 against output
+// -30), every 7 ms and as fast as they come, as presets stepped at key-repeat speed or a host undoing in a row.
+TEST (StateSwapPlayback, RestoresInQuickSuccessionNeverPeakAboveEitherState)
+{
+    Playback playback;
+    auto& processor = playback.processor;
+    juce::MemoryBlock states[2];
+    setValue (processor, nolSig::ParamIds::inputGain, -30.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 0.0f);
+    processor.getStateInformation (states[0]);
+    setValue (processor, nolSig::ParamIds::inputGain, 30.0f);
+    setValue (processor, nolSig::ParamIds::vornaDrive, 10.0f);
+    setValue (processor, nolSig::ParamIds::outputGain, -30.0f);
+    processor.getStateInformation (states[1]);
+
+    auto restore = [&] (int which) { processor.setStateInformation (states[which].getData(), (int) states[which].getSize()); };
+    restore (1);
+    const float steadyB = steady (processor, playback.sine).largestMagnitude;
+    restore (0);
+    const float steadyA = steady (processor, playback.sine).largestMagnitude;
+
+    for (int pauseMs : { 7, 1 })
+    {
+        const auto watch = playback.playWhile (
+            0.5, [&] (int round) { restore (1 - round % 2); }, pauseMs);
+        std::cout << "restores every " << pauseMs << " ms and more: peak " << watch.largestMagnitude << " (steady: " << steadyA
+                  << " and " << steadyB << ")\n";
+        EXPECT_GT (watch.blocks, 50);
+        EXPECT_LE (watch.largestMagnitude, std::max (steadyA, steadyB) * 1.1220185f) << "restores every " << pauseMs << " ms";
+        restore (0);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -112,6 +113,31 @@ inline std::vector<std::vector<float>> makeSignal (int channels, int length, dou
     }
 
     return out;
+}
+
+// The factor of 1 dB: how far a change may peak above the louder setting at rest.
+inline constexpr float oneDecibel = 1.1220185f;
+
+// A sine on every channel, each channel 0.7 rad later.
+inline std::vector<std::vector<float>> sine (int channels, int length, double rate, double frequency, float amplitude)
+{
+    std::vector<std::vector<float>> out ((size_t) channels, std::vector<float> ((size_t) length));
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < length; ++i)
+            out[(size_t) c][(size_t) i] = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate + c * 0.7);
+
+    return out;
+}
+
+// The largest magnitude of samples from..to-1 over all channels.
+inline float peakOf (const std::vector<std::vector<float>>& s, int from, int to)
+{
+    float p = 0.0f;
+    for (const auto& ch : s)
+        for (int i = from; i < to; ++i)
+            p = std::max (p, std::abs (ch[(size_t) i]));
+    return p;
 }
 
 inline constexpr float nan = std::numeric_limits<float>::quiet_NaN();

@@ -1,5 +1,6 @@
 // The audio path allocates nothing, while every parameter moves and blocks are split: the chain alone, and the
-// whole processor with its pass-through while a state is applied and its crossfades to new states.
+// whole processor with its pass-through while a state is applied and its crossfades to new states, also to one
+// that waits for the crossfade before it.
 
 #include "AllocationCounter.h"
 #include "ProcessorChainSupport.h"
@@ -73,7 +74,7 @@ TEST (SignalChainAllocation, ProcessBlockNeverAllocates)
             processor.setDriveSaturationScale (block % 3 == 0 ? 12.0f : 7.5f);
             processor.setBiteSaturationScale (block % 3 == 0 ? 5.0f : 2.5f);
             processor.getSlotBank().getStateSwapFlag().store (block % 7 == 6);
-            if (block % 5 == 0)
+            if (block % 5 < 2) // the second while the first still crossfades
                 processor.getSlotBank().getStateSwapCounter().fetch_add (1);
             juce::AudioBuffer<float> view (pointers, channels, n);
             processor.processBlock (view, midi);

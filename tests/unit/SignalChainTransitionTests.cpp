@@ -16,8 +16,6 @@ using namespace chainTest;
 
 namespace
 {
-constexpr float oneDecibel = 1.1220185f;
-
 struct Change
 {
     const char* name;
@@ -30,26 +28,6 @@ struct Peaks
 
     float allowed() const { return std::max (steadyA, steadyB) * oneDecibel; }
 };
-
-std::vector<std::vector<float>> sine (int channels, int length, double rate, double frequency, float amplitude)
-{
-    std::vector<std::vector<float>> out ((size_t) channels, std::vector<float> ((size_t) length));
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < length; ++i)
-            out[(size_t) c][(size_t) i] = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate + c * 0.7);
-
-    return out;
-}
-
-float peakOf (const std::vector<std::vector<float>>& s, int from, int to)
-{
-    float p = 0.0f;
-    for (const auto& ch : s)
-        for (int i = from; i < to; ++i)
-            p = std::max (p, std::abs (ch[(size_t) i]));
-    return p;
-}
 
 // How a change reaches the chain: as automation (every value moves along its ramp) or as a jump to a new state.
 enum class How
