@@ -130,12 +130,12 @@ inline std::vector<std::vector<float>> sine (int channels, int length, double ra
     return out;
 }
 
-// The largest magnitude of samples from..to-1 over all channels.
+// The largest magnitude of samples from..to-1 over all channels (clipped to the signal).
 inline float peakOf (const std::vector<std::vector<float>>& s, int from, int to)
 {
     float p = 0.0f;
     for (const auto& ch : s)
-        for (int i = from; i < to; ++i)
+        for (int i = std::max (0, from); i < std::min (to, (int) ch.size()); ++i)
             p = std::max (p, std::abs (ch[(size_t) i]));
     return p;
 }

@@ -16,7 +16,6 @@ using namespace chainTest;
 
 namespace
 {
-constexpr float oneDecibel = 1.1220185f;
 
 struct Signal
 {
@@ -56,15 +55,6 @@ std::vector<std::vector<float>> render (const std::function<RawSettings (double)
     }
 
     return out;
-}
-
-float peakOf (const std::vector<std::vector<float>>& s, int from, int to)
-{
-    float p = 0.0f;
-    for (const auto& ch : s)
-        for (int i = std::max (0, from); i < std::min (to, (int) ch.size()); ++i)
-            p = std::max (p, std::abs (ch[(size_t) i]));
-    return p;
 }
 
 // The peak of a setting held steady: its last 0.1 s after 0.3 s.
