@@ -3,8 +3,7 @@
 # embedded windows (that of whichever updated last), so plug-in editors in different host windows believed they
 # lay at the same spot, and the one in front took the pointer moves, the hover and the mouse wheel meant for the
 # others. Each embedded window now keeps its own position, read when it is made and kept current by its pointer
-# events, and a window
-# embedded in another host window no longer hides a point from it.
+# events, and a window embedded in another host window no longer hides a point from it.
 #
 # Only the patched files are copies; every other file and folder of the module is a link to Debian's, so the
 # module's sources and headers stay Debian's own. The module's target hands the copy to every target of the
