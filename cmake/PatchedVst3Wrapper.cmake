@@ -10,6 +10,8 @@
 # Call after juce_add_plugin: the copy replaces the wrapper source that juce_audio_plugin_client_VST3
 # hands to the VST3 target of this project.
 
+include ("${CMAKE_CURRENT_LIST_DIR}/ApplyJucePatches.cmake")
+
 function (vorna_use_patched_vst3_wrapper)
     set (client_name juce_audio_plugin_client)
     set (original "${JUCE_MODULES_DIR}/${client_name}")
@@ -20,23 +22,12 @@ function (vorna_use_patched_vst3_wrapper)
         "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-shared-run-loop.patch"
         "${PROJECT_SOURCE_DIR}/cmake/patches/juce-7.0.5-vst3-overlong-blocks.patch")
 
-    find_program (VORNA_PATCH_PROGRAM patch REQUIRED)
-
     # Patched in a scratch folder, then copied only when different, so reconfiguring rebuilds nothing.
     file (REMOVE_RECURSE "${work}")
     file (MAKE_DIRECTORY "${work}/${client_name}/VST3")
     file (COPY_FILE "${original}/VST3/juce_VST3_Wrapper.cpp" "${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp")
 
-    foreach (patch_file IN LISTS patch_files)
-        execute_process (
-            COMMAND "${VORNA_PATCH_PROGRAM}" -p1 --binary --forward --silent -i "${patch_file}"
-            WORKING_DIRECTORY "${work}"
-            RESULT_VARIABLE patch_result)
-
-        if (NOT patch_result EQUAL 0)
-            message (FATAL_ERROR "${patch_file} does not apply to ${original}: this build expects Debian's JUCE 7.0.5")
-        endif()
-    endforeach()
+    vorna_apply_juce_patches ("${work}" "${original}" ${patch_files})
 
     configure_file ("${work}/${client_name}/VST3/juce_VST3_Wrapper.cpp" "${patched}/VST3/juce_VST3_Wrapper.cpp" COPYONLY)
     configure_file ("${original}/${client_name}_VST3.cpp" "${patched}/${client_name}_VST3.cpp" COPYONLY)
@@ -47,7 +38,7 @@ function (vorna_use_patched_vst3_wrapper)
     endif()
     file (CREATE_LINK "${original}/utility" "${patched}/utility" SYMBOLIC)
     file (REMOVE_RECURSE "${work}")
-    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_files} "${original}/VST3/juce_VST3_Wrapper.cpp")
+    set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}/VST3/juce_VST3_Wrapper.cpp")
 
     get_target_property (sources ${client_name}_VST3 INTERFACE_SOURCES)
     set (replaced ${sources})

@@ -21,6 +21,10 @@ juce_add_plugin (VORNA
 include ("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
 vorna_use_patched_vst3_wrapper()
 
+# So is juce_gui_basics, for every target of the project that uses it (see the file).
+include ("${CMAKE_CURRENT_LIST_DIR}/PatchedGuiBasics.cmake")
+vorna_use_patched_gui_basics()
+
 # In the sanitizer build the module takes the sanitizer runtime from the test host that loads it, so its
 # references to that runtime stay open (the framework links plug-in modules with --no-undefined).
 if (VORNA_FUZZ)

@@ -56,6 +56,16 @@ void PlainXWindow::setSize (int width, int height)
     XSync (connection->display, False);
 }
 
+void PlainXWindow::moveTo (juce::Point<int> screenPosition)
+{
+    if (window == 0)
+        return;
+
+    XMoveWindow (connection->display, window, screenPosition.x, screenPosition.y);
+    XSync (connection->display, False);
+    position = screenPosition;
+}
+
 void PlainXWindow::takeKeyboard()
 {
     if (window == 0)

@@ -20,6 +20,8 @@ public:
     void* getHandle() const noexcept;
     juce::Point<int> getPosition() const noexcept { return position; }
     void setSize (int width, int height);
+    // Moves the window on the screen, as the user drags a host's window by its title bar.
+    void moveTo (juce::Point<int> screenPosition);
     // Takes the keyboard, as its program does when the user clicks into it.
     void takeKeyboard();
 

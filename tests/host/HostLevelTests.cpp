@@ -77,6 +77,7 @@ TEST_F (HostLevel, ShowsSixteenParametersWithTheirNamesDefaultsAndTexts)
     // VORNA's own Bypass is the host's bypass switch: no second one is added.
     ASSERT_EQ (params.size(), 16);
     EXPECT_EQ (loaded.instance->getBypassParameter(), params[0]);
+    EXPECT_EQ (vornaHost::countPluginParameters (*loaded.instance), 16) << "what the set-up command reports";
 
     // name, group, default text
     const std::tuple<const char*, const char*, const char*> expected[] = {

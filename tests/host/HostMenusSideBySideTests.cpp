@@ -2,30 +2,23 @@
 // as on two tracks of a DAW. A menu open in one editor must not take a click meant for the other: the click
 // falls where the user put it, never on the menu at the same spot of the first editor.
 
-#include "HostedEditorWindow.h"
-#include "PluginHost.h"
 #include "TestSupport.h"
-#include "XScreen.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
+#include "TwoHostedInstances.h"
 
 namespace
 {
-class HostedMenusSideBySide : public ::testing::Test
+class HostedMenusSideBySide : public vornaTest::TwoHostedInstances
 {
 protected:
     void SetUp() override
     {
-        vornaHost::xscreen::ignoreXErrors();
-        vornaHost::interfaceSizeFile().deleteFile();
+        TwoHostedInstances::SetUp();
+
+        if (HasFatalFailure())
+            return;
 
         for (size_t i = 0; i < plugins.size(); ++i)
         {
-            juce::String error;
-            plugins[i] = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, 512, error);
-            ASSERT_NE (plugins[i].instance, nullptr) << error;
             windows[i] = std::make_unique<vornaHost::HostedEditorWindow> (*plugins[i].instance,
                                                                           juce::Point<int> (40 + 960 * (int) i, 40));
             ASSERT_TRUE (windows[i]->waitForEditorSize (512, 528));
@@ -34,35 +27,11 @@ protected:
         vornaHost::pumpMessages (300);
     }
 
-    void TearDown() override
-    {
-        for (auto& w : windows)
-            w.reset();
-
-        for (auto& p : plugins)
-            p.instance.reset();
-
-        vornaHost::interfaceSizeFile().deleteFile();
-    }
-
-    juce::AudioProcessorParameter& parameter (size_t i, const juce::String& name)
-    {
-        for (auto* p : plugins[i].instance->getParameters())
-            if (p->getName (100) == name)
-                return *p;
-
-        ADD_FAILURE() << "no parameter " << name;
-        return *plugins[i].instance->getParameters().getFirst();
-    }
-
     // A point of an editor at its design size, on the screen.
     juce::Point<int> at (size_t i, int x, int y) const
     {
         return windows[i]->getEditorScreenBounds().getPosition() + juce::Point<int> (x, y);
     }
-
-    std::array<vornaHost::LoadedPlugin, 2> plugins;
-    std::array<std::unique_ptr<vornaHost::HostedEditorWindow>, 2> windows;
 };
 
 // Whether two grabs of a place show the same thing, give or take a fading dim.

@@ -2,51 +2,21 @@
 // The host hands every view the same run loop (JUCE's VST3 hosting shares one per process, as real hosts do),
 // so the module's event handling must keep serving the editors that stay open while others close.
 
-#include "HostedEditorWindow.h"
-#include "PluginHost.h"
 #include "ScreenWaits.h"
 #include "TestSupport.h"
-#include "XScreen.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <memory>
+#include "TwoHostedInstances.h"
 
 namespace
 {
-constexpr int numInstances = 2;
-
 // Where each editor's window sits on the 1920 x 1200 virtual screen: side by side, not overlapping.
 juce::Point<int> windowPosition (int index)
 {
     return { 20 + index * 600, 20 };
 }
 
-class TwoHostedEditors : public ::testing::TestWithParam<int>
+class TwoHostedEditors : public vornaTest::TwoHostedInstances, public ::testing::WithParamInterface<int>
 {
 protected:
-    void SetUp() override
-    {
-        vornaHost::xscreen::ignoreXErrors();
-
-        for (auto& p : plugins)
-        {
-            juce::String error;
-            p = vornaHost::loadPlugin (vornaHost::findVornaBundle(), 48000.0, 512, error);
-            ASSERT_NE (p.instance, nullptr) << error;
-        }
-    }
-
-    void TearDown() override
-    {
-        for (auto& w : windows)
-            w.reset();
-
-        for (auto& p : plugins)
-            p.instance.reset();
-    }
-
     void open (int index)
     {
         windows[(size_t) index] =
@@ -98,9 +68,6 @@ protected:
 
         return ::testing::AssertionSuccess();
     }
-
-    std::array<vornaHost::LoadedPlugin, numInstances> plugins;
-    std::array<std::unique_ptr<vornaHost::HostedEditorWindow>, numInstances> windows;
 };
 } // namespace
 

@@ -22,6 +22,19 @@ juce::File interfaceSizeFile()
     return nolSig::platform::getUserApplicationDataDirectory().value().getChildFile ("nolSig/Rescale-VORNA.settings");
 }
 
+int countPluginParameters (juce::AudioPluginInstance& plugin)
+{
+    // The wrapper's own parameter ids: 'byps' and 'prst'.
+    const juce::StringArray wrapperIds { juce::String (0x62797073u), juce::String (0x70727374u) };
+    int count = 0;
+
+    for (auto* p : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p); hosted == nullptr || ! wrapperIds.contains (hosted->getParameterID()))
+            ++count;
+
+    return count;
+}
+
 LoadedPlugin loadPlugin (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
     LoadedPlugin result;

@@ -21,6 +21,11 @@ struct LoadedPlugin
 // Scans the bundle and makes one instance, as a DAW does. Returns an empty instance and fills `error` on failure.
 LoadedPlugin loadPlugin (const juce::File& bundle, double sampleRate, int blockSize, juce::String& error);
 
+// The plug-in's own parameters: all that the host sees but those the VST3 wrapper adds itself (a bypass switch
+// for a plug-in without one of its own, a program parameter for one with several programs). VORNA's Bypass is
+// its own and doubles as the host's bypass switch, so it counts.
+int countPluginParameters (juce::AudioPluginInstance& plugin);
+
 struct SignalStats
 {
     float peak = 0.0f;

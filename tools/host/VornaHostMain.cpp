@@ -83,12 +83,7 @@ int main (int argc, char* argv[])
 
     const bool written = writeWav (outFile, signal, sampleRate);
 
-    // The VST3 wrapper adds a host bypass switch of its own; count the plug-in's parameters only.
-    int ownParameters = 0;
-
-    for (auto* p : plugin.getParameters())
-        if (p != plugin.getBypassParameter())
-            ++ownParameters;
+    const auto ownParameters = vornaHost::countPluginParameters (plugin);
 
     std::cout << loaded.description.name << " " << loaded.description.version << " by " << loaded.description.manufacturerName
               << " (" << loaded.description.category << "): " << ownParameters << " parameters, "

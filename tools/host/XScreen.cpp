@@ -153,6 +153,26 @@ bool moveMouse (juce::Point<int> position) { return withXTest (position, 0); }
 
 bool click (juce::Point<int> position, unsigned int button) { return withXTest (position, button); }
 
+bool turnWheel (juce::Point<int> position, int notches)
+{
+    auto display = openTestDisplay();
+
+    if (display == nullptr)
+        return false;
+
+    XTestFakeMotionEvent (display.get(), -1, position.x, position.y, CurrentTime);
+
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        const auto button = notches > 0 ? 4u : 5u;
+        XTestFakeButtonEvent (display.get(), button, True, CurrentTime);
+        XTestFakeButtonEvent (display.get(), button, False, CurrentTime);
+    }
+
+    XSync (display.get(), False);
+    return true;
+}
+
 bool pressKeys (const juce::StringArray& keyNames)
 {
     auto display = openTestDisplay();

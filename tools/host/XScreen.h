@@ -30,6 +30,10 @@ bool moveMouse (juce::Point<int> screenPosition);
 // when there is no display or no XTest.
 bool click (juce::Point<int> screenPosition, unsigned int button = 1);
 
+// Turns the mouse wheel at a screen position by whole notches (positive away from the user, as X buttons 4
+// and 5 send them), through the XTest extension.
+bool turnWheel (juce::Point<int> screenPosition, int notches);
+
 // Presses and releases keys, one after another, named by their X key symbols ("c", "Return", "Escape"),
 // to whichever window has the keyboard focus. False when there is no display, no XTest or no such key.
 bool pressKeys (const juce::StringArray& keyNames);

@@ -19,8 +19,8 @@ namespace nolSig::ui
 // - the keyboard going to another window (a click there: another editor of the process, another program)
 //   while the mouse is outside the editor's window asks for the menu to close; whatever that click hits
 //   acts there.
-// Nothing is decided from screen positions, which the framework computes alike for plug-in windows embedded
-// in different host windows. The guard asks the window system for nothing: it moves the keyboard focus only
+// Nothing is decided from screen positions: an embedded editor learns where its host window lies only from
+// its own window's events. The guard asks the window system for nothing: it moves the keyboard focus only
 // while the editor's window has it.
 class MenuGuard final : private juce::FocusChangeListener,
                         private juce::ComponentListener,

@@ -59,12 +59,26 @@ void EmbeddedInstance::click (juce::Component& component, unsigned int button) c
     clickAt (windowPoint (component, component.getLocalBounds().getCentre()), button);
 }
 
-void EmbeddedInstance::clickPedal() const { clickAt ({ 180, 400 }); }
+void EmbeddedInstance::clickPedal() { clickAt (windowPoint (editor(), { 180, 400 })); }
 
 void EmbeddedInstance::moveMouseTo (juce::Component& component) const
 {
-    vornaHost::xscreen::moveMouse (hostWindow->getPosition() + windowPoint (component, component.getLocalBounds().getCentre()));
+    moveMouseAt (windowPoint (component, component.getLocalBounds().getCentre()));
 }
+
+void EmbeddedInstance::moveMouseAt (juce::Point<int> point) const { vornaHost::xscreen::moveMouse (hostWindow->getPosition() + point); }
+
+void EmbeddedInstance::turnWheelOver (juce::Component& component) const
+{
+    vornaHost::xscreen::turnWheel (hostWindow->getPosition() + windowPoint (component, component.getLocalBounds().getCentre()), 1);
+}
+
+juce::Rectangle<int> EmbeddedInstance::hostWindowBounds() const
+{
+    return window->getLocalBounds() + hostWindow->getPosition();
+}
+
+void EmbeddedInstance::moveHostWindowTo (juce::Point<int> screenPosition) { hostWindow->moveTo (screenPosition); }
 
 NolDialog::NolDialogTextEditor* EmbeddedInstance::nameField()
 {

@@ -39,9 +39,19 @@ public:
     void clickAt (juce::Point<int> windowPoint, unsigned int button = 1) const;
     void click (juce::Component& component, unsigned int button = 1) const;
     // A bare spot of the pedal, left of the mode switch.
-    void clickPedal() const;
-    // Moves the mouse over the middle of a component, without pressing.
+    void clickPedal();
+    // Moves the mouse over the middle of a component, or a point of the editor window, without pressing.
     void moveMouseTo (juce::Component& component) const;
+    void moveMouseAt (juce::Point<int> windowPoint) const;
+    // One notch of the mouse wheel, away from the user, over the middle of a component.
+    void turnWheelOver (juce::Component& component) const;
+
+    // Where the host's window lies on the screen; moving it takes the editor along, as dragging a host's
+    // window by its title bar does (the editor's own window hears nothing of it).
+    juce::Rectangle<int> hostWindowBounds() const;
+    void moveHostWindowTo (juce::Point<int> screenPosition);
+    // The host's window takes the keyboard, as a window manager gives it to a window just opened.
+    void hostWindowTakesKeyboard() { hostWindow->takeKeyboard(); }
 
     // The Save dialog's name field, when that dialog is on top.
     NolDialog::NolDialogTextEditor* nameField();

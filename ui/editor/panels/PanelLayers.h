@@ -66,8 +66,8 @@ public:
     // Teardown on a host thread: the closer counts as gone without touching the desktop.
     void forgetGlobalMouseCloser() noexcept { mouseCloserRegistered = false; }
     // Whether a press on this component closes the info panel: one outside the panel and the logo. Decided
-    // by the component pressed, never by screen positions, which the framework computes alike for editors
-    // embedded in different host windows.
+    // by the component pressed, never by screen positions: an embedded editor learns where its host window
+    // lies only from its own window's events.
     bool shouldCloseInfoPanelFor (const juce::Component* pressed) const;
     void handleCloseClick (const juce::MouseEvent&, bool fromEditor);
 

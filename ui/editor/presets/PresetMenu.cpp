@@ -200,8 +200,8 @@ void PresetMenu::releasePresetMenuHoverLocks()
 
 void PresetMenu::resetTopBarHover()
 {
-    // Asked of the mouse events each button got, not of screen positions: the framework places plug-in
-    // windows embedded in different host windows alike on the screen.
+    // Asked of the mouse events each button got, not of screen positions: an embedded editor learns where
+    // its host window lies only from its own window's events.
     for (auto* b : { &wiring.prevPresetButton, &wiring.presetDisplay, &wiring.nextPresetButton })
         if (! b->isMouseOver())
             b->setHoverTarget (0.0f);
