@@ -114,9 +114,10 @@ FileUser currentUser()
     return writer;
 }
 
-bool sameAccess (const FileAccess& a, const FileAccess& b)
+// The bits and the list as asked for (the group is seen to separately).
+bool tookOver (const FileAccess& asItStands, const FileAccess& wanted)
 {
-    return a.permissions == b.permissions && a.group == b.group && a.accessControlList == b.accessControlList;
+    return asItStands.permissions == wanted.permissions && asItStands.accessControlList == wanted.accessControlList;
 }
 
 // The group a new file in the folder gets on most file systems: the folder's where it hands it on (set-group-ID),
@@ -235,7 +236,7 @@ bool takeOverAccess (int fd, const FileAccess& access, const FileUser& writer)
     // Volumes without owners (FAT, exFAT through FUSE) refuse to change what they give every file anyway, and
     // some ignore a change without an error: the file will do as long as nobody gets more from it than from the
     // original.
-    return (! refused && sameAccess (*asItStands, wanted)) || grantsNobodyMore (*asItStands, access, writer);
+    return (! refused && tookOver (*asItStands, wanted)) || grantsNobodyMore (*asItStands, access, writer);
 }
 #endif
 } // namespace

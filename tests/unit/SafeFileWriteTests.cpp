@@ -466,6 +466,34 @@ TEST_F (SafeFileWrites, WhereTheFileSystemWontSetAccessAWriteThatGrantsNobodyMor
     ::umask (previousMask);
 }
 
+// A volume that reports a change of group done without making it (bindfs with --chown-ignore): the copy keeps
+// the group it was made with, which gets no more than others had, never the old group's rights.
+TEST_F (SafeFileWrites, WhereTheFileSystemIgnoresAChangeOfGroupTheGroupGainsNothing)
+{
+    const auto shared = vornaTest::groupBesidesOrdinaryUsers();
+
+    if (! shared.has_value())
+        GTEST_SKIP() << "skipped: no group to give the file besides this user's own";
+
+    for (const auto& writer : writers())
+    {
+        writer.target.deleteFile();
+        ASSERT_TRUE (writer.write()) << writer.what;
+        ASSERT_EQ (::chown (writer.target.getFullPathName().toRawUTF8(), (uid_t) -1, *shared), 0) << writer.what;
+        ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), 0664), 0) << writer.what;
+        {
+            FileAccessRefusal ignoring (FileAccessRefusal::changeGroup, FileAccessRefusal::ignored);
+            ASSERT_TRUE (writer.write()) << writer.what;
+        }
+
+        const auto after = stateOf (writer.target);
+        EXPECT_EQ (after.group, ::getegid()) << writer.what;
+        EXPECT_EQ (after.mode, 0644u) << writer.what << ": " << std::oct << after.mode;
+        EXPECT_TRUE (writer.readBack()) << writer.what;
+        EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << writer.what;
+    }
+}
+
 namespace
 {
 // Runs a program without a shell; its exit code, or -1 when it did not start. Its output goes to `output`.
@@ -620,13 +648,14 @@ public:
     {
         const char* name;
         juce::StringArray options;
+        bool refuses; // the changes fail; else they report success and change nothing
     };
 
     static std::vector<Kind> kinds()
     {
         return {
-            { "chmod, chown and attributes denied", { "--chmod-deny", "--chown-deny", "--chgrp-deny", "--xattr-none" } },
-            { "chmod and chown ignored", { "--chmod-ignore", "--chown-ignore", "--chgrp-ignore", "--xattr-none" } },
+            { "chmod, chown and attributes denied", { "--chmod-deny", "--chown-deny", "--chgrp-deny", "--xattr-none" }, true },
+            { "chmod and chown ignored", { "--chmod-ignore", "--chown-ignore", "--chgrp-ignore", "--xattr-none" }, false },
         };
     }
 
@@ -686,7 +715,7 @@ public:
 
 // Runs body on each kind of volume that can be mounted, with `where`, the maker folder on it (made beside it),
 // holding the settings (XDG_CONFIG_HOME). Why none could be mounted, or empty.
-juce::String onEachChmodRefusingVolume (const juce::File& folder, const std::function<void (const ChmodRefusingVolume& volume, const juce::String& kind, const juce::File& where)>& body)
+juce::String onEachChmodRefusingVolume (const juce::File& folder, const std::function<void (const ChmodRefusingVolume& volume, const ChmodRefusingVolume::Kind& kind, const juce::File& where)>& body)
 {
     juce::StringArray problems;
 
@@ -703,7 +732,7 @@ juce::String onEachChmodRefusingVolume (const juce::File& folder, const std::fun
         }
 
         const ScopedEnvironmentVariable configHome ("XDG_CONFIG_HOME", volume.mountPoint.getFullPathName().toRawUTF8());
-        body (volume, kind.name, where);
+        body (volume, kind, where);
     }
 
     return problems.size() == (int) ChmodRefusingVolume::kinds().size() ? "no volume could be mounted (" + problems.joinIntoString ("; ") + ")" : juce::String();
@@ -729,13 +758,13 @@ TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodFilesKeepTheAcces
     if (::geteuid() != 0)
         GTEST_SKIP() << "skipped: mounting a volume needs root";
 
-    const auto skipped = onEachChmodRefusingVolume (folder, [&] (const ChmodRefusingVolume& volume, const juce::String& kind, const juce::File& where) {
+    const auto skipped = onEachChmodRefusingVolume (folder, [&] (const ChmodRefusingVolume& volume, const ChmodRefusingVolume::Kind& kind, const juce::File& where) {
         ASSERT_EQ (::chown (volume.underlying (where).getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
         ASSERT_EQ (::chown (volume.source.getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
 
         for (const auto& writer : writers (where))
         {
-            const auto what = kind + ", " + writer.what;
+            const auto what = juce::String (kind.name) + ", " + writer.what;
             const auto beside = volume.underlying (writer.target).getFullPathName();
 
             writer.target.deleteFile();
@@ -772,12 +801,12 @@ TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodFilesKeepTheAcces
                        return synced.writeFailures == 0 && synced.manifestWritten ? 0 : 1;
                    }),
                    0)
-            << kind << ": factory presets not installed";
+            << kind.name << ": factory presets not installed";
 
         for (const auto& shipped : nolSig::presets::shippedPresetList())
-            EXPECT_EQ (stateOf (presetRoot.getChildFile (shipped.relativePath)).mode, 0644u) << kind << ", " << shipped.relativePath;
+            EXPECT_EQ (stateOf (presetRoot.getChildFile (shipped.relativePath)).mode, 0644u) << kind.name << ", " << shipped.relativePath;
 
-        EXPECT_EQ (stateOf (presetRoot.getChildFile (nolSig::presets::manifestFileName)).mode, 0644u) << kind;
+        EXPECT_EQ (stateOf (presetRoot.getChildFile (nolSig::presets::manifestFileName)).mode, 0644u) << kind.name;
     });
 
     if (skipped.isNotEmpty())
@@ -785,8 +814,8 @@ TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodFilesKeepTheAcces
 }
 
 // A preset shared in a group folder (2775 root:band), 0664 and another member's: a bandmate with umask 002 saves
-// over it there, and the group keeps writing it. A file the writer may write but not read stays refused: the
-// writer's copy would let them read it.
+// over it there, and the group keeps writing it. Where the volume refuses the change, a file the writer may
+// write but not read stays refused: the writer's copy would let them read it.
 TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodABandmateSavesOverASharedFile)
 {
     if (::geteuid() != 0)
@@ -799,7 +828,7 @@ TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodABandmateSavesOve
 
     constexpr uid_t bandmate = 1; // "daemon" on Debian
 
-    const auto skipped = onEachChmodRefusingVolume (folder, [&] (const ChmodRefusingVolume& volume, const juce::String& kind, const juce::File& where) {
+    const auto skipped = onEachChmodRefusingVolume (folder, [&] (const ChmodRefusingVolume& volume, const ChmodRefusingVolume::Kind& kind, const juce::File& where) {
         const auto whereBeside = volume.underlying (where).getFullPathName();
         ASSERT_EQ (::chown (whereBeside.toRawUTF8(), 0, *band), 0);
         ASSERT_EQ (::chmod (whereBeside.toRawUTF8(), 02775), 0);
@@ -811,18 +840,22 @@ TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodABandmateSavesOve
             mode_t mode;
             bool saved;
             mode_t expectedMode;
+            bool onlyWhereRefused;
         };
 
         const std::vector<Case> cases {
-            { "a bandmate's shared file", *band, 0664, true, 0664 },
-            { "another user's file the writer may write but not read", 0, 0642, false, 0642 },
+            { "a bandmate's shared file", *band, 0664, true, 0664, false },
+            { "another user's file the writer may write but not read", 0, 0642, false, 0642, true },
         };
 
         for (const auto& writer : writers (where))
         {
             for (const auto& c : cases)
             {
-                const auto what = kind + ", " + writer.what + ", " + c.what;
+                if (c.onlyWhereRefused && ! kind.refuses)
+                    continue;
+
+                const auto what = juce::String (kind.name) + ", " + writer.what + ", " + c.what;
                 const auto beside = volume.underlying (writer.target).getFullPathName();
 
                 writer.target.deleteFile();
@@ -849,7 +882,7 @@ TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodABandmateSavesOve
         const auto preset = where.getChildFile ("Song.nol");
         ASSERT_EQ (::chown (volume.underlying (preset).getFullPathName().toRawUTF8(), bandmate, *band), 0);
         ASSERT_EQ (::chmod (volume.underlying (preset).getFullPathName().toRawUTF8(), 0664), 0);
-        EXPECT_EQ (runWithUmask (002, [&] { return processor.getPresetStore().savePresetFile (preset).code; }, { *band }), 0) << kind;
+        EXPECT_EQ (runWithUmask (002, [&] { return processor.getPresetStore().savePresetFile (preset).code; }, { *band }), 0) << kind.name;
     });
 
     if (skipped.isNotEmpty())
