@@ -14,7 +14,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
     python3
-    exfatprogs exfat-fuse dosfstools fusefat
+    exfatprogs exfat-fuse dosfstools fusefat bindfs
 )
 
 missing=()

@@ -137,6 +137,31 @@ const Grant* find (const std::vector<Grant>& grants, std::uint32_t id)
 }
 
 bool within (std::uint32_t rights, std::uint32_t limit) { return (rights & ~limit) == 0; }
+
+// What the system gives the user: the owner's rights, a named user's, those of every listed group they are in
+// together, or else the others'.
+std::uint32_t rightsOf (const Grants& grants, const FileUser& user)
+{
+    if (user.user == grants.owner)
+        return grants.ownerRights;
+
+    if (const auto* named = find (grants.users, user.user))
+        return named->rights;
+
+    bool member = false;
+    std::uint32_t rights = 0;
+
+    for (const auto& group : grants.groups)
+    {
+        if (std::find (user.groups.begin(), user.groups.end(), group.id) != user.groups.end())
+        {
+            member = true;
+            rights |= group.rights;
+        }
+    }
+
+    return member ? rights : grants.othersRights;
+}
 } // namespace
 
 FileAccess forAnotherGroup (FileAccess access)
@@ -185,10 +210,13 @@ FileAccess withoutAccessControlList (FileAccess access)
     return access;
 }
 
-bool grantsNobodyMore (const FileAccess& now, const FileAccess& before)
+bool grantsNobodyMore (const FileAccess& now, const FileAccess& before, const FileUser& writer)
 {
     const auto after = grantsOf (now);
     const auto earlier = grantsOf (before);
+
+    if (! within (rightsOf (after, writer), rightsOf (earlier, writer)))
+        return false;
 
     // What a user that neither the owner nor a named user is has at least before (whatever groups they are in),
     // and at most now.
@@ -225,7 +253,7 @@ bool grantsNobodyMore (const FileAccess& now, const FileAccess& before)
             singledOut.push_back (user.id);
 
     for (const auto user : singledOut)
-        if (! within (rightsNow (user), rightsBefore (user)))
+        if (user != writer.user && ! within (rightsNow (user), rightsBefore (user)))
             return false;
 
     // Everyone else: a member of a group listed now had at least that group's rights before where it was listed

@@ -2,7 +2,9 @@
 
 #include "processor/state/Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if ! JUCE_WINDOWS
 #include <cerrno>
@@ -99,22 +101,117 @@ std::optional<FileAccess> accessOfOpenFile (int fd)
                         readAccessControlList (fd, ::fgetxattr) };
 }
 
-// The group first, then the bits, then the list: setting a list sets the mode's group bits to its mask, and
-// removing one leaves the mode as it is.
-bool takeOverAccess (int fd, const FileAccess& access)
+// This process's user and groups: the writer of every file it makes.
+FileUser currentUser()
+{
+    FileUser writer { static_cast<std::uint32_t> (::geteuid()), { static_cast<std::uint32_t> (::getegid()) } };
+    std::vector<gid_t> groups ((size_t) std::max (0, ::getgroups (0, nullptr)));
+    const auto count = groups.empty() ? 0 : ::getgroups ((int) groups.size(), groups.data());
+
+    for (int i = 0; i < count; ++i)
+        writer.groups.push_back ((std::uint32_t) groups[(size_t) i]);
+
+    return writer;
+}
+
+// The bits and the list as asked for (the group is seen to separately).
+bool tookOver (const FileAccess& asItStands, const FileAccess& wanted)
+{
+    return asItStands.permissions == wanted.permissions && asItStands.accessControlList == wanted.accessControlList;
+}
+
+// The group a new file in the folder gets on most file systems: the folder's where it hands it on (set-group-ID),
+// else this process's.
+std::uint32_t groupOfNewFileIn (const juce::File& folder)
 {
     struct stat info
     {
     };
 
-    if (::fstat (fd, &info) != 0)
-        return false;
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_ISGID) != 0)
+        return (std::uint32_t) info.st_gid;
+
+    return static_cast<std::uint32_t> (::getegid());
+}
+
+// Creates the file, empty, with the access it is to end with as far as the mode it is created with allows (the
+// umask and the folder's default list narrow it further): volumes that honour only that mode (sftp servers that
+// refuse setstat, bindfs denying chmod) keep it. Nothing is written until the file as created grants nobody more
+// than `access`; one that would is removed again, still empty, and made anew with less, in the end with the
+// owner's rights alone.
+int createFileFor (const juce::String& path, const FileAccess& access, const FileUser& writer)
+{
+    const auto* name = path.toRawUTF8();
+    const auto create = [name] (std::uint32_t mode) { return ::open (name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, (mode_t) (mode & 0777)); };
+    const auto discard = [name] (int fd) {
+        ::close (fd);
+        ::unlink (name);
+    };
+
+    // The group a copy can't keep gets no more than others had (see forAnotherGroup).
+    const auto accessFor = [&access] (std::uint32_t group) { return group == access.group ? access : forAnotherGroup (access); };
+    const auto modeFor = [&accessFor] (std::uint32_t group) { return accessFor (group).permissions; };
+
+    auto group = groupOfNewFileIn (juce::File (path).getParentDirectory());
+    auto fd = create (modeFor (group));
+
+    if (fd < 0)
+        return -1;
+
+    auto created = accessOfOpenFile (fd);
+
+    // Network and FUSE volumes choose the group themselves: made again for the group the file got.
+    if (created.has_value() && created->group != group)
+    {
+        discard (fd);
+        group = created->group;
+
+        if ((fd = create (modeFor (group))) < 0)
+            return -1;
+
+        created = accessOfOpenFile (fd);
+    }
+
+    if (created.has_value() && grantsNobodyMore (*created, access, writer))
+        return fd;
+
+    // A default list in the folder may name users the replaced file's list did not: without the mask's rights.
+    const auto withoutList = withoutAccessControlList (accessFor (group)).permissions;
+
+    if (withoutList != modeFor (group))
+    {
+        discard (fd);
+
+        if ((fd = create (withoutList)) < 0)
+            return -1;
+
+        created = accessOfOpenFile (fd);
+
+        if (created.has_value() && grantsNobodyMore (*created, access, writer))
+            return fd;
+    }
+
+    discard (fd);
+    return create (access.permissions & 0700);
+}
+
+// The group first, then the bits, then the list: setting a list sets the mode's group bits to its mask, and
+// removing one leaves the mode as it is.
+bool takeOverAccess (int fd, const FileAccess& access, const FileUser& writer)
+{
+    const auto groupOf = [fd] {
+        struct stat info
+        {
+        };
+
+        return ::fstat (fd, &info) == 0 ? (std::int64_t) info.st_gid : (std::int64_t) -1;
+    };
 
     // A group this process may not give the file: the group it has instead must not gain the old group's rights.
-    const bool groupKept = info.st_gid == (gid_t) access.group || ::fchown (fd, (uid_t) -1, (gid_t) access.group) == 0;
+    // Some volumes ignore the change without an error: the group counts as kept only where the file has it.
+    const bool groupKept = groupOf() == (std::int64_t) access.group || (::fchown (fd, (uid_t) -1, (gid_t) access.group) == 0 && groupOf() == (std::int64_t) access.group);
     const auto wanted = groupKept ? access : forAnotherGroup (access);
 
-    // Set explicitly: the file was made private.
     bool refused = ::fchmod (fd, (mode_t) wanted.permissions) != 0;
 
     if (wanted.accessControlList.isEmpty())
@@ -131,13 +228,15 @@ bool takeOverAccess (int fd, const FileAccess& access)
         ::fchmod (fd, (mode_t) withoutAccessControlList (wanted).permissions);
     }
 
-    if (! refused)
-        return true;
-
-    // Volumes without owners (FAT, exFAT through FUSE) refuse to change what they give every file anyway: the
-    // file will do as long as nobody gets more from it than from the original.
     const auto asItStands = accessOfOpenFile (fd);
-    return asItStands.has_value() && grantsNobodyMore (*asItStands, access);
+
+    if (! asItStands.has_value())
+        return false;
+
+    // Volumes without owners (FAT, exFAT through FUSE) refuse to change what they give every file anyway, and
+    // some ignore a change without an error: the file will do as long as nobody gets more from it than from the
+    // original.
+    return (! refused && tookOver (*asItStands, wanted)) || grantsNobodyMore (*asItStands, access, writer);
 }
 #endif
 } // namespace
@@ -280,8 +379,8 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
     if (path.isEmpty())
         return NewFileResult::notCreated;
 
-    // Private until its access is set: the copy of a private file is never readable by others meanwhile.
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto writer = currentUser();
+    const int fd = createFileFor (path, access, writer);
 
     if (fd < 0)
         return NewFileResult::notCreated;
@@ -301,7 +400,7 @@ NewFileResult writeNewFile (const juce::File& file, const void* data, size_t siz
         written += ok ? (size_t) n : 0;
     }
 
-    ok = ok && takeOverAccess (fd, access);
+    ok = ok && takeOverAccess (fd, access, writer);
     ok = ok && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
 

@@ -72,10 +72,13 @@ std::optional<FileAccess> getFileAccess (const juce::File& path);
 std::optional<FileAccess> getNewFileAccess (const juce::File& probe);
 
 // Creates a new file (never an existing one, never through a symbolic link) holding exactly the given bytes,
-// flushed to the disk. The file stays private while it is written, then takes over the access: the group where
-// this process may set it (where not, see forAnotherGroup), then the permission bits and the access-control
-// list (none when the original had none). Where the file system refuses to set any of them (volumes without
-// owners: FAT, exFAT), the file is kept only when, as it stands, it grants nobody more than the access given.
+// flushed to the disk. It is created with the access given as far as the creation mode, the umask and the
+// folder's default list allow (for a group it can't keep, see forAnotherGroup), and only where, as created, it
+// grants nobody more than that access; else with less, in the end with its owner's rights alone. Then it takes
+// over the access: the group where this process may set it, then the permission bits and the access-control list
+// (none when the original had none). Where the file system refuses or ignores any of that (volumes without
+// owners: FAT, exFAT; sftp servers that refuse setstat), the file is kept only when, as it stands, it grants
+// nobody more than the access given, the writer's own groups counted (see grantsNobodyMore).
 NewFileResult writeNewFile (const juce::File& file, const void* data, size_t size, const FileAccess& access);
 
 // Renames from over to in one step, without retrying; a link at to is replaced, not followed.

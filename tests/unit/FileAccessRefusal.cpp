@@ -10,38 +10,48 @@ namespace
 {
 std::atomic<FileAccessRefusal*> activeRefusal { nullptr };
 
-bool refuse (FileAccessRefusal::Calls call)
+// The error the call fails with, FileAccessRefusal::ignored, or 0 where it is passed on.
+int refusalOf (FileAccessRefusal::Calls call)
 {
     const auto* refusal = activeRefusal.load();
-    const auto error = refusal != nullptr ? refusal->errorFor (call) : 0;
+    return refusal != nullptr ? refusal->errorFor (call) : 0;
+}
+
+template <typename PassOn>
+int answer (FileAccessRefusal::Calls call, PassOn passOn)
+{
+    const auto error = refusalOf (call);
 
     if (error == 0)
-        return false;
+        return passOn();
+
+    if (error == FileAccessRefusal::ignored)
+        return 0;
 
     errno = error;
-    return true;
+    return -1;
 }
 } // namespace
 
 // Every such call of this program, VORNA's own and the framework's, comes here.
 extern "C" int fchmod (int fd, mode_t mode)
 {
-    return refuse (FileAccessRefusal::changeMode) ? -1 : (int) ::syscall (SYS_fchmod, fd, mode);
+    return answer (FileAccessRefusal::changeMode, [&] { return (int) ::syscall (SYS_fchmod, fd, mode); });
 }
 
 extern "C" int fchown (int fd, uid_t owner, gid_t group)
 {
-    return refuse (FileAccessRefusal::changeGroup) ? -1 : (int) ::syscall (SYS_fchown, fd, owner, group);
+    return answer (FileAccessRefusal::changeGroup, [&] { return (int) ::syscall (SYS_fchown, fd, owner, group); });
 }
 
 extern "C" int fsetxattr (int fd, const char* name, const void* value, size_t size, int flags)
 {
-    return refuse (FileAccessRefusal::setList) ? -1 : (int) ::syscall (SYS_fsetxattr, fd, name, value, size, flags);
+    return answer (FileAccessRefusal::setList, [&] { return (int) ::syscall (SYS_fsetxattr, fd, name, value, size, flags); });
 }
 
 extern "C" int fremovexattr (int fd, const char* name)
 {
-    return refuse (FileAccessRefusal::removeList) ? -1 : (int) ::syscall (SYS_fremovexattr, fd, name);
+    return answer (FileAccessRefusal::removeList, [&] { return (int) ::syscall (SYS_fremovexattr, fd, name); });
 }
 
 FileAccessRefusal::FileAccessRefusal (int calls, int errorToGive)

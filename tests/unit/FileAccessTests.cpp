@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 using nolSig::platform::FileAccess;
+using nolSig::platform::FileUser;
 using namespace vornaTest;
 
 namespace
 {
 constexpr std::uint32_t alice = 1000, bob = 1001, daemonUser = 1;
-constexpr std::uint32_t staff = 50, users = 100, audio = 29;
+constexpr std::uint32_t staff = 50, users = 100, audio = 29, alicesOwn = 1000, bobsOwn = 1001;
 
 FileAccess plain (std::uint32_t mode, std::uint32_t owner = alice, std::uint32_t group = staff)
 {
@@ -35,7 +36,8 @@ const auto daemonNone = AclEntry { aclNamedUser, 0, daemonUser };
 } // namespace
 
 // "Grants nobody more" over owners, groups and lists: a case passes only when no user could get a right from the
-// new file that the old one did not give them, whatever groups they are in.
+// new file that the old one did not give them. The writer's groups are known, so their own rights are compared as
+// the system grants them; anyone else may be in any group.
 TEST (FileAccessRules, ANewFileGrantsNobodyMoreOnlyWhereNoUserGainsARight)
 {
     struct Case
@@ -43,41 +45,66 @@ TEST (FileAccessRules, ANewFileGrantsNobodyMoreOnlyWhereNoUserGainsARight)
         const char* what;
         FileAccess now;
         FileAccess before;
+        FileUser writer;
         bool expected;
     };
 
+    const FileUser aliceAlone { alice, { alicesOwn } }, bobAlone { bob, { bobsOwn } };
+    const FileUser bobInStaff { bob, { bobsOwn, staff } }, bobInAudio { bob, { bobsOwn, audio } };
+    const FileUser bobInStaffAndAudio { bob, { bobsOwn, staff, audio } };
+    const auto audioShares = [] (std::uint16_t rights, std::uint16_t mask) {
+        return listed (0600u | (mask << 3u), { { aclOwner, 6 }, { aclOwningGroup, 0 }, { aclNamedGroup, rights, audio }, { aclMask, mask }, { aclOthers, 0 } });
+    };
+
     const std::vector<Case> cases {
-        { "the same", plain (0644), plain (0644), true },
-        { "a volume without owners: every file root's, 0777", plain (0777, 0, 0), plain (0777, 0, 0), true },
-        { "narrower", plain (0600), plain (0644), true },
-        { "others gain reading", plain (0644), plain (0640), false },
-        { "the owner gains reading (a write-only file)", plain (0600), plain (0200), false },
-        { "the group gains writing", plain (0664), plain (0644), false },
-        { "another group with the rights group and others shared", plain (0644, alice, users), plain (0664), true },
-        { "another group keeping the group's rights", plain (0664, alice, users), plain (0664), false },
-        { "another group: the old group had less than others", plain (0604, alice, users), plain (0604), false },
-        { "another owner gains what it had not", plain (0600, bob), plain (0600), false },
-        { "another owner where everyone had the same", plain (0666, bob), plain (0666), true },
+        { "the same", plain (0644), plain (0644), aliceAlone, true },
+        { "a volume without owners: every file root's, 0777", plain (0777, 0, 0), plain (0777, 0, 0), bobAlone, true },
+        { "narrower", plain (0600), plain (0644), aliceAlone, true },
+        { "others gain reading", plain (0644), plain (0640), aliceAlone, false },
+        { "the owner gains reading (a write-only file)", plain (0600), plain (0200), aliceAlone, false },
+        { "the group gains writing", plain (0664), plain (0644), aliceAlone, false },
+        { "another group with the rights group and others shared", plain (0644, alice, users), plain (0664), aliceAlone, true },
+        { "another group keeping the group's rights", plain (0664, alice, users), plain (0664), aliceAlone, false },
+        { "another group: the old group had less than others", plain (0604, alice, users), plain (0604), aliceAlone, false },
+        { "another owner gains what it had not", plain (0600, bob), plain (0600), bobAlone, false },
+        { "another owner where everyone had the same", plain (0666, bob), plain (0666), bobAlone, true },
         { "the same list", listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }),
-          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), true },
+          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), aliceAlone, true },
         { "a list lost: its mask opens the file to the owning group", plain (0660),
-          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), false },
+          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), aliceAlone, false },
         { "a list lost, the group bits cleared", plain (0600),
-          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), true },
+          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), aliceAlone, true },
         { "a list lost: a user it shut out becomes one of the others", plain (0644),
-          listed (0644, { { aclOwner, 6 }, daemonNone, { aclOwningGroup, 4 }, { aclMask, 4 }, { aclOthers, 4 } }), false },
+          listed (0644, { { aclOwner, 6 }, daemonNone, { aclOwningGroup, 4 }, { aclMask, 4 }, { aclOthers, 4 } }), aliceAlone, false },
         { "a named group shut out becomes others", plain (0604),
-          listed (0604, { { aclOwner, 6 }, { aclOwningGroup, 0 }, { aclNamedGroup, 0, audio }, { aclMask, 0 }, { aclOthers, 4 } }), false },
+          listed (0604, { { aclOwner, 6 }, { aclOwningGroup, 0 }, { aclNamedGroup, 0, audio }, { aclMask, 0 }, { aclOthers, 4 } }), aliceAlone, false },
         { "a user named now and not before", listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }),
-          plain (0600), false },
+          plain (0600), aliceAlone, false },
         { "a named user's rights narrowed", listed (0640, { { aclOwner, 6 }, { aclNamedUser, 4, daemonUser }, { aclOwningGroup, 0 }, { aclMask, 4 }, { aclOthers, 0 } }),
-          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), true },
+          listed (0660, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), aliceAlone, true },
         { "the mask limits what the list gives", listed (0600, { { aclOwner, 6 }, daemonRw, { aclOwningGroup, 6 }, { aclMask, 0 }, { aclOthers, 0 } }),
-          plain (0600), true },
+          plain (0600), aliceAlone, true },
+
+        // The writer becomes the owner of the copy: they keep what their groups gave them, and gain nothing.
+        { "a bandmate saves over a member's shared file", plain (0664, bob), plain (0664), bobInStaff, true },
+        { "a bandmate, the copy's group narrowed by the umask", plain (0644, bob), plain (0664), bobInStaff, true },
+        { "a writer in none of the file's groups", plain (0664, bob), plain (0664), bobAlone, false },
+        { "a member whose group had less than others (the group's rights count)", plain (0646, bob), plain (0646), bobInStaff, false },
+        { "a member, the old owner had less than the group", plain (0664, bob), plain (0464), bobInStaff, false },
+        { "a group the writer is in, named by the list", plain (0600, bob, bobsOwn), audioShares (6, 6), bobInAudio, true },
+        { "a group the writer is in, named by the list, the mask limiting it", plain (0600, bob, bobsOwn), audioShares (6, 4), bobInAudio, false },
+        { "the writer named by the list", plain (0600, bob, bobsOwn),
+          listed (0660, { { aclOwner, 6 }, { aclNamedUser, 6, bob }, { aclOwningGroup, 0 }, { aclMask, 6 }, { aclOthers, 0 } }), bobAlone, true },
+        { "two groups the writer is in: what they give together",
+          plain (0600, bob, bobsOwn), listed (0620, { { aclOwner, 6 }, { aclOwningGroup, 2 }, { aclNamedGroup, 4, audio }, { aclMask, 6 }, { aclOthers, 0 } }),
+          bobInStaffAndAudio, true },
+        { "one of the two groups only",
+          plain (0600, bob, bobsOwn), listed (0620, { { aclOwner, 6 }, { aclOwningGroup, 2 }, { aclNamedGroup, 4, audio }, { aclMask, 6 }, { aclOthers, 0 } }),
+          bobInAudio, false },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (nolSig::platform::grantsNobodyMore (c.now, c.before), c.expected) << c.what;
+        EXPECT_EQ (nolSig::platform::grantsNobodyMore (c.now, c.before, c.writer), c.expected) << c.what;
 }
 
 // The writer is not in the replaced file's group: the group the copy gets (the writer's own) and the others get
@@ -97,7 +124,7 @@ TEST (FileAccessRules, ACopyInAnotherGroupGivesThatGroupNoMoreThanOthersHad)
         EXPECT_EQ (octal (copy.permissions), octal (c.expected)) << octal (c.mode);
 
         copy.group = users;
-        EXPECT_TRUE (nolSig::platform::grantsNobodyMore (copy, before)) << octal (c.mode);
+        EXPECT_TRUE (nolSig::platform::grantsNobodyMore (copy, before, { alice, { users } })) << octal (c.mode);
     }
 
     // With a list: its owning-group entry and its others entry likewise; named users keep theirs, and so does
@@ -118,7 +145,7 @@ TEST (FileAccessRules, ACopyInAnotherGroupGivesThatGroupNoMoreThanOthersHad)
         EXPECT_EQ (octal (copy.permissions), octal (0600u | (c.mask << 3u) | c.expectedOthers));
 
         copy.group = users;
-        EXPECT_TRUE (nolSig::platform::grantsNobodyMore (copy, before)) << "group " << c.group << ", others " << c.others;
+        EXPECT_TRUE (nolSig::platform::grantsNobodyMore (copy, before, { alice, { users } })) << "group " << c.group << ", others " << c.others;
     }
 }
 
@@ -145,6 +172,6 @@ TEST (FileAccessRules, ACopyWithoutTheListGrantsNobodyMore)
         const auto copy = nolSig::platform::withoutAccessControlList (c.before);
         EXPECT_EQ (octal (copy.permissions), octal (c.expected)) << c.what;
         EXPECT_TRUE (copy.accessControlList.isEmpty()) << c.what;
-        EXPECT_TRUE (nolSig::platform::grantsNobodyMore (copy, c.before)) << c.what;
+        EXPECT_TRUE (nolSig::platform::grantsNobodyMore (copy, c.before, { alice, { alicesOwn } })) << c.what;
     }
 }

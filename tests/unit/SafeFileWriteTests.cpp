@@ -410,9 +410,10 @@ TEST_F (SafeFileWritesAsOrdinaryUser, ANewFileFollowsTheUmaskAndTheFoldersDefaul
         ::removexattr (f.getFullPathName().toRawUTF8(), defaultAclAttribute);
 }
 
-// Where the file system won't set the mode, group or list (volumes without owners answer EPERM or ENOSYS), a
-// write goes ahead when the new file, as it stands, grants nobody more than the one it replaces; otherwise it
-// fails as before and the old file stays.
+// Where the file system won't set the mode, group or list (volumes without owners answer EPERM or ENOSYS; sftp
+// servers that refuse setstat), a write goes ahead when the new file, as it stands, grants nobody more than the one
+// it replaces. Such volumes still honour the mode a file is created with: a new file gets what other programs'
+// get, and a replaced one keeps its mode, a write-only one included.
 TEST_F (SafeFileWrites, WhereTheFileSystemWontSetAccessAWriteThatGrantsNobodyMoreGoesAhead)
 {
     struct Refusal
@@ -428,44 +429,67 @@ TEST_F (SafeFileWrites, WhereTheFileSystemWontSetAccessAWriteThatGrantsNobodyMor
         { "the list", FileAccessRefusal::setList | FileAccessRefusal::removeList, EPERM },
     };
 
+    const auto previousMask = ::umask (022);
+
     for (const auto& writer : writers())
     {
         for (const auto& refusal : refusals)
         {
             const auto what = juce::String (writer.what) + ", " + refusal.what;
 
-            // A new file, and one replaced.
             writer.target.deleteFile();
             {
                 FileAccessRefusal refused (refusal.calls, refusal.error);
                 ASSERT_TRUE (writer.write()) << what << ": a new file";
             }
 
-            ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), 0644), 0);
-            const auto before = stateOf (writer.target);
+            EXPECT_EQ (stateOf (writer.target).mode, 0644u) << what << ": a new file";
+
+            for (const mode_t mode : { 0644, 0640, 0200 })
             {
-                FileAccessRefusal refused (refusal.calls, refusal.error);
-                ASSERT_TRUE (writer.write()) << what;
+                ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), mode), 0);
+                const auto before = stateOf (writer.target);
+                {
+                    FileAccessRefusal refused (refusal.calls, refusal.error);
+                    ASSERT_TRUE (writer.write()) << what << ", " << std::oct << mode;
+                }
+
+                const auto after = stateOf (writer.target);
+                EXPECT_NE (after.inode, before.inode) << what << ": not replaced";
+                EXPECT_EQ (after.mode, mode) << what << ": " << std::oct << after.mode;
+                EXPECT_TRUE (writer.readBack()) << what;
+                EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
             }
-
-            const auto after = stateOf (writer.target);
-            EXPECT_NE (after.inode, before.inode) << what << ": not replaced";
-            EXPECT_EQ (after.mode & ~before.mode, 0u) << what << ": " << std::oct << after.mode;
-            EXPECT_TRUE (writer.readBack()) << what;
-            EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
         }
+    }
 
-        // A file its owner may write but not read: the new one, private to its owner, would let them read it.
-        ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), 0200), 0);
-        const auto before = stateOf (writer.target);
+    ::umask (previousMask);
+}
+
+// A volume that reports a change of group done without making it (bindfs with --chown-ignore): the copy keeps
+// the group it was made with, which gets no more than others had, never the old group's rights.
+TEST_F (SafeFileWrites, WhereTheFileSystemIgnoresAChangeOfGroupTheGroupGainsNothing)
+{
+    const auto shared = vornaTest::groupBesidesOrdinaryUsers();
+
+    if (! shared.has_value())
+        GTEST_SKIP() << "skipped: no group to give the file besides this user's own";
+
+    for (const auto& writer : writers())
+    {
+        writer.target.deleteFile();
+        ASSERT_TRUE (writer.write()) << writer.what;
+        ASSERT_EQ (::chown (writer.target.getFullPathName().toRawUTF8(), (uid_t) -1, *shared), 0) << writer.what;
+        ASSERT_EQ (::chmod (writer.target.getFullPathName().toRawUTF8(), 0664), 0) << writer.what;
         {
-            FileAccessRefusal refused (FileAccessRefusal::changeMode, EPERM);
-            EXPECT_FALSE (writer.write()) << writer.what << ": a write-only file";
+            FileAccessRefusal ignoring (FileAccessRefusal::changeGroup, FileAccessRefusal::ignored);
+            ASSERT_TRUE (writer.write()) << writer.what;
         }
 
         const auto after = stateOf (writer.target);
-        EXPECT_EQ (after.inode, before.inode) << writer.what << ": a write-only file replaced";
-        EXPECT_EQ (after.mode, 0200u) << writer.what;
+        EXPECT_EQ (after.group, ::getegid()) << writer.what;
+        EXPECT_EQ (after.mode, 0644u) << writer.what << ": " << std::oct << after.mode;
+        EXPECT_TRUE (writer.readBack()) << writer.what;
         EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << writer.what;
     }
 }
@@ -609,4 +633,258 @@ TEST_F (SafeFileWritesAsOrdinaryUser, FilesAreSavedOverOnAVolumeWithoutOwners)
 
     if (problems.size() == (int) kinds.size())
         GTEST_SKIP() << "skipped: no volume could be mounted (" << problems.joinIntoString ("; ") << ")";
+}
+
+namespace
+{
+// A folder seen again through bindfs, which gives a new file the mode it is created with but, like an sftp server
+// that refuses setstat, denies or silently ignores every later change of mode, owner or group, and keeps no
+// extended attributes. Mounted while this lives (for every user: bindfs run as root adds allow_other); `problem`
+// says why not where it can't be.
+class ChmodRefusingVolume
+{
+public:
+    struct Kind
+    {
+        const char* name;
+        juce::StringArray options;
+        bool refuses; // the changes fail; else they report success and change nothing
+    };
+
+    static std::vector<Kind> kinds()
+    {
+        return {
+            { "chmod, chown and attributes denied", { "--chmod-deny", "--chown-deny", "--chgrp-deny", "--xattr-none" }, true },
+            { "chmod and chown ignored", { "--chmod-ignore", "--chown-ignore", "--chgrp-ignore", "--xattr-none" }, false },
+        };
+    }
+
+    ChmodRefusingVolume (const Kind& kind, const juce::File& folder)
+        : source (folder.getNonexistentChildFile ("bindfs-source", {}, false))
+        , mountPoint (folder.getNonexistentChildFile ("bindfs", {}, false))
+    {
+        if (! juce::File ("/dev/fuse").exists())
+        {
+            problem = "no /dev/fuse";
+            return;
+        }
+
+        if (! source.createDirectory().wasOk() || ! mountPoint.createDirectory().wasOk())
+        {
+            problem = "no folders to mount";
+            return;
+        }
+
+        juce::StringArray arguments { "bindfs" };
+        arguments.addArray (kind.options);
+        // Every look through the volume sees what the test just set beside it.
+        arguments.addArray ({ "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0" });
+        arguments.addArray ({ source.getFullPathName(), mountPoint.getFullPathName() });
+        juce::String output;
+
+        if (runProgram (arguments, &output) != 0)
+        {
+            problem = "bindfs failed or is missing: " + output.trim();
+            return;
+        }
+
+        mounted = true;
+    }
+
+    ~ChmodRefusingVolume()
+    {
+        if (! mounted)
+            return;
+
+        // A child that has just ended may still hold it for a moment; lazily in the end: the mount never outlives
+        // the test.
+        for (int attempt = 0; attempt < 3; ++attempt, juce::Thread::sleep (100))
+            if (runProgram ({ "fusermount", "-u", mountPoint.getFullPathName() }) == 0)
+                return;
+
+        runProgram ({ "umount", "-l", mountPoint.getFullPathName() });
+    }
+
+    // The same entry beside the volume, where its owner, group and mode can be set.
+    juce::File underlying (const juce::File& onVolume) const { return source.getChildFile (onVolume.getRelativePathFrom (mountPoint)); }
+
+    juce::File source, mountPoint;
+    juce::String problem;
+    bool mounted = false;
+};
+
+// Runs body on each kind of volume that can be mounted, with `where`, the maker folder on it (made beside it),
+// holding the settings (XDG_CONFIG_HOME). Why none could be mounted, or empty.
+juce::String onEachChmodRefusingVolume (const juce::File& folder, const std::function<void (const ChmodRefusingVolume& volume, const ChmodRefusingVolume::Kind& kind, const juce::File& where)>& body)
+{
+    juce::StringArray problems;
+
+    for (const auto& kind : ChmodRefusingVolume::kinds())
+    {
+        ChmodRefusingVolume volume (kind, folder);
+        const auto where = volume.mountPoint.getChildFile ("nolSig");
+
+        if (! volume.mounted || ! volume.underlying (where).createDirectory().wasOk())
+        {
+            problems.add (juce::String (kind.name) + ": " + (volume.mounted ? "no folder could be made on it" : volume.problem));
+            std::cout << "[ SKIPPED  ] " << problems.strings.getLast() << "\n";
+            continue;
+        }
+
+        const ScopedEnvironmentVariable configHome ("XDG_CONFIG_HOME", volume.mountPoint.getFullPathName().toRawUTF8());
+        body (volume, kind, where);
+    }
+
+    return problems.size() == (int) ChmodRefusingVolume::kinds().size() ? "no volume could be mounted (" + problems.joinIntoString ("; ") + ")" : juce::String();
+}
+
+int runWithUmask (mode_t mask, const std::function<int()>& body, const std::vector<gid_t>& groups = {})
+{
+    return runAsOrdinaryUser (
+        [&] {
+            const auto previous = ::umask (mask);
+            const auto result = body();
+            ::umask (previous);
+            return result;
+        },
+        groups);
+}
+} // namespace
+
+// On a volume that honours only the mode a file is created with, VORNA's files get what other programs' get there
+// (0644 under umask 022), and a replaced file keeps its mode as far as the umask allows.
+TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodFilesKeepTheAccessOtherProgramsGet)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "skipped: mounting a volume needs root";
+
+    const auto skipped = onEachChmodRefusingVolume (folder, [&] (const ChmodRefusingVolume& volume, const ChmodRefusingVolume::Kind& kind, const juce::File& where) {
+        ASSERT_EQ (::chown (volume.underlying (where).getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
+        ASSERT_EQ (::chown (volume.source.getFullPathName().toRawUTF8(), user->uid, user->gid), 0);
+
+        for (const auto& writer : writers (where))
+        {
+            const auto what = juce::String (kind.name) + ", " + writer.what;
+            const auto beside = volume.underlying (writer.target).getFullPathName();
+
+            writer.target.deleteFile();
+            ASSERT_EQ (runWithUmask (022, [&] { return writer.write() ? 0 : 1; }), 0) << what << ": a new file";
+            EXPECT_EQ (stateOf (writer.target).mode, 0644u) << what << ": a new file";
+
+            struct Replace
+            {
+                mode_t before, after;
+            };
+
+            for (const auto& r : { Replace { 0644, 0644 }, Replace { 0640, 0640 }, Replace { 0600, 0600 }, Replace { 0664, 0644 } })
+            {
+                // Damaged beside the volume, so that only a completed save reads back.
+                ASSERT_TRUE (juce::File (beside).replaceWithText ("damaged")) << what;
+                ASSERT_EQ (::chown (beside.toRawUTF8(), user->uid, user->gid), 0) << what;
+                ASSERT_EQ (::chmod (beside.toRawUTF8(), r.before), 0) << what;
+                const auto before = stateOf (writer.target);
+
+                ASSERT_EQ (runWithUmask (022, [&] { return writer.write() ? 0 : 1; }), 0) << what << ", " << std::oct << r.before;
+                const auto after = stateOf (writer.target);
+                EXPECT_NE (after.inode, before.inode) << what << ": not replaced";
+                EXPECT_EQ (after.mode, r.after) << what << ", " << std::oct << r.before << " became " << after.mode;
+                EXPECT_TRUE (writer.readBack()) << what;
+            }
+
+            EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
+        }
+
+        // All ten factory presets and the list of what was shipped, installed there as the user.
+        const auto presetRoot = where.getChildFile ("Presets");
+        ASSERT_EQ (runWithUmask (022, [&] {
+                       const auto synced = nolSig::presets::syncShippedPresets (presetRoot, nolSig::presets::shippedPresetList());
+                       return synced.writeFailures == 0 && synced.manifestWritten ? 0 : 1;
+                   }),
+                   0)
+            << kind.name << ": factory presets not installed";
+
+        for (const auto& shipped : nolSig::presets::shippedPresetList())
+            EXPECT_EQ (stateOf (presetRoot.getChildFile (shipped.relativePath)).mode, 0644u) << kind.name << ", " << shipped.relativePath;
+
+        EXPECT_EQ (stateOf (presetRoot.getChildFile (nolSig::presets::manifestFileName)).mode, 0644u) << kind.name;
+    });
+
+    if (skipped.isNotEmpty())
+        GTEST_SKIP() << "skipped: " << skipped;
+}
+
+// A preset shared in a group folder (2775 root:band), 0664 and another member's: a bandmate with umask 002 saves
+// over it there, and the group keeps writing it. Where the volume refuses the change, a file the writer may
+// write but not read stays refused: the writer's copy would let them read it.
+TEST_F (SafeFileWritesAsOrdinaryUser, OnAVolumeThatRefusesChmodABandmateSavesOverASharedFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "skipped: mounting a volume and sharing a file among users need root";
+
+    const auto band = vornaTest::groupBesidesOrdinaryUsers();
+
+    if (! band.has_value())
+        GTEST_SKIP() << "skipped: no group to give the user besides its own";
+
+    constexpr uid_t bandmate = 1; // "daemon" on Debian
+
+    const auto skipped = onEachChmodRefusingVolume (folder, [&] (const ChmodRefusingVolume& volume, const ChmodRefusingVolume::Kind& kind, const juce::File& where) {
+        const auto whereBeside = volume.underlying (where).getFullPathName();
+        ASSERT_EQ (::chown (whereBeside.toRawUTF8(), 0, *band), 0);
+        ASSERT_EQ (::chmod (whereBeside.toRawUTF8(), 02775), 0);
+
+        struct Case
+        {
+            const char* what;
+            gid_t group;
+            mode_t mode;
+            bool saved;
+            mode_t expectedMode;
+            bool onlyWhereRefused;
+        };
+
+        const std::vector<Case> cases {
+            { "a bandmate's shared file", *band, 0664, true, 0664, false },
+            { "another user's file the writer may write but not read", 0, 0642, false, 0642, true },
+        };
+
+        for (const auto& writer : writers (where))
+        {
+            for (const auto& c : cases)
+            {
+                if (c.onlyWhereRefused && ! kind.refuses)
+                    continue;
+
+                const auto what = juce::String (kind.name) + ", " + writer.what + ", " + c.what;
+                const auto beside = volume.underlying (writer.target).getFullPathName();
+
+                writer.target.deleteFile();
+                ASSERT_TRUE (writer.write()) << what;
+                ASSERT_TRUE (juce::File (beside).replaceWithText ("theirs")) << what;
+                ASSERT_EQ (::chown (beside.toRawUTF8(), bandmate, c.group), 0) << what;
+                ASSERT_EQ (::chmod (beside.toRawUTF8(), c.mode), 0) << what;
+                const auto before = stateOf (writer.target);
+
+                const auto status = runWithUmask (002, [&] { return writer.write() ? 0 : 1; }, { *band });
+                const auto after = stateOf (writer.target);
+
+                EXPECT_EQ (status, c.saved ? 0 : 1) << what;
+                EXPECT_EQ (after.mode, c.expectedMode) << what << ": " << std::oct << after.mode;
+                EXPECT_EQ (after.group, c.group) << what;
+                EXPECT_EQ (after.owner, c.saved ? user->uid : bandmate) << what;
+                EXPECT_EQ (c.saved ? writer.readBack() : writer.target.loadFileAsString() == "theirs", true) << what;
+                EXPECT_EQ (after.inode == before.inode, ! c.saved) << what;
+                EXPECT_EQ (temporaryFilesBeside (writer.target), 0) << what;
+            }
+        }
+
+        // What the bandmate is told about the preset.
+        const auto preset = where.getChildFile ("Song.nol");
+        ASSERT_EQ (::chown (volume.underlying (preset).getFullPathName().toRawUTF8(), bandmate, *band), 0);
+        ASSERT_EQ (::chmod (volume.underlying (preset).getFullPathName().toRawUTF8(), 0664), 0);
+        EXPECT_EQ (runWithUmask (002, [&] { return processor.getPresetStore().savePresetFile (preset).code; }, { *band }), 0) << kind.name;
+    });
+
+    if (skipped.isNotEmpty())
+        GTEST_SKIP() << "skipped: " << skipped;
 }
