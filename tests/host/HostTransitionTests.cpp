@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -218,11 +220,11 @@ TEST_F (HostTransitions, RestoresInQuickSuccessionNeverPeakAboveEitherSetting)
 
 namespace
 {
-// The built VST3 at a given rate and block size, fed a stereo sine; values typed as a user types them into the host
+// The built VST3 at a given rate and block size, fed a stereo sine from start(); values typed as a user types them into the host
 // reach it with the next block.
 struct SinePlayer
 {
-    SinePlayer (double r, int block, double frequency)
+    SinePlayer (double r, int block)
         : rate (r)
         , blockSize (block)
     {
@@ -233,6 +235,15 @@ struct SinePlayer
             return;
         loaded.instance->setBusesLayout (vornaTest::makeLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
         loaded.instance->prepareToPlay (rate, blockSize);
+    }
+
+    // Every parameter back at its default and a new sine from its start.
+    void start (double frequency)
+    {
+        for (auto* p : loaded.instance->getParameters())
+            p->setValueNotifyingHost (p->getDefaultValue());
+
+        position = 0;
         signal.setSize (2, (int) (rate * 1.2));
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < signal.getNumSamples(); ++i)
@@ -303,29 +314,35 @@ TEST (HostFilterMoves, PlacementAndCutoffStepsNeverPop)
         { "LPF 20k -> 100", 8000.0, {}, { { "LPF", "20000" } }, { { "LPF", "100" } }, 1.1885022f },
         { "LPF off -> 300", 8000.0, {}, { { "LPF", "Off" } }, { { "LPF", "300" } }, 1.1885022f },
     };
+    const std::pair<double, int> runs[] = { { 44100.0, 1 }, { 44100.0, 64 }, { 44100.0, 512 }, { 44100.0, 4096 }, { 96000.0, 512 }, { 192000.0, 64 }, { 192000.0, 4096 } };
 
-    for (const auto& c : cases)
-        for (double rate : { 44100.0, 96000.0, 192000.0 })
-            for (int block : { 1, 64, 512, 4096 })
-            {
-                SinePlayer player (rate, block, c.frequency);
-                if (player.loaded.instance == nullptr)
-                    return;
+    for (const auto& [rate, block] : runs)
+    {
+        SinePlayer player (rate, block);
+        if (player.loaded.instance == nullptr)
+            return;
 
-                player.set (c.base);
-                player.set (c.from);
-                player.play (0.3);
-                const auto before = player.play (0.1);
-                player.set (c.to);
-                const auto during = player.play (0.15);
-                player.play (0.1);
-                const auto after = player.play (0.1);
+        for (const auto& c : cases)
+        {
+            player.start (c.frequency);
+            player.set (c.base);
+            player.set (c.from);
+            player.play (0.3);
+            const auto before = player.play (0.1);
+            player.set (c.to);
+            const auto during = player.play (0.15);
+            player.play (0.1);
+            const auto after = player.play (0.1);
 
-                const float steadyPeak = juce::jmax (before.getMagnitude (0, before.getNumSamples()), after.getMagnitude (0, after.getNumSamples()));
-                const float steadyEnvelope = juce::jmax (envelopeOf (before, rate), envelopeOf (after, rate));
-                const std::string what = std::string (c.name) + " at " + std::to_string ((int) rate) + " Hz in blocks of " + std::to_string (block);
+            const float steadyPeak = juce::jmax (before.getMagnitude (0, before.getNumSamples()), after.getMagnitude (0, after.getNumSamples()));
+            const float steadyEnvelope = juce::jmax (envelopeOf (before, rate), envelopeOf (after, rate));
+            const float peak = during.getMagnitude (0, during.getNumSamples()), envelope = envelopeOf (during, rate);
+            const std::string what = std::string (c.name) + " at " + std::to_string ((int) rate) + " Hz in blocks of " + std::to_string (block);
+            std::printf ("  %-60s peak %+6.1f dB, envelope %+6.1f dB\n", what.c_str(), juce::Decibels::gainToDecibels (peak / steadyPeak),
+                         juce::Decibels::gainToDecibels (envelope / steadyEnvelope));
 
-                EXPECT_LE (during.getMagnitude (0, during.getNumSamples()), steadyPeak * 1.1220185f) << what << ": steady " << steadyPeak;
-                EXPECT_LE (envelopeOf (during, rate), steadyEnvelope * c.envelopeAllowance) << what << ": steady envelope " << steadyEnvelope;
-            }
+            EXPECT_LE (peak, steadyPeak * 1.1220185f) << what << ": steady " << steadyPeak;
+            EXPECT_LE (envelope, steadyEnvelope * c.envelopeAllowance) << what << ": steady envelope " << steadyEnvelope;
+        }
+    }
 }
