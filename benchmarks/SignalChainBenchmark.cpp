@@ -2,7 +2,8 @@
 // active: at rest, with every setting moving between two values so that every ramp is in flight, with only Tone
 // turning (its filter's corner ramps, coefficients every 32 samples), and crossfading from one state to another
 // without end (two chains run): a new jump as soon as a crossfade ends, or a jump with every block, each waiting
-// for the running crossfade (crossfades back to back, some starting inside a block).
+// for the running crossfade (crossfades back to back, some starting inside a block), and the filter placement
+// switched by automation as soon as the last switch is done (settling and crossfading back to back).
 
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
@@ -99,11 +100,14 @@ void runChain (benchmark::State& state, Moving moving)
     state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void runCrossfading (benchmark::State& state, bool jumpEveryBlock)
+// Jumps between the two states, or (filtersOnly) automation switching the filter placement.
+void runCrossfading (benchmark::State& state, bool jumpEveryBlock, bool filtersOnly = false)
 {
     const double sampleRate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
-    const nolSig::dsp::ChainSettings settings[] = { allActive(), allActiveOther() };
+    auto otherPlacement = allActive();
+    otherPlacement.filterPlacement = 1.0f;
+    const nolSig::dsp::ChainSettings settings[] = { allActive(), filtersOnly ? otherPlacement : allActiveOther() };
 
     nolSig::dsp::CrossfadingChain chain;
     chain.prepare (sampleRate, blockSize, settings[0]);
@@ -123,7 +127,7 @@ void runCrossfading (benchmark::State& state, bool jumpEveryBlock)
         if (jumpEveryBlock || ! chain.isCrossfading())
         {
             which = 1 - which;
-            chain.setSettings (settings[which], true);
+            chain.setSettings (settings[which], ! filtersOnly);
         }
 
         benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
@@ -140,6 +144,7 @@ void signalChainRamping (benchmark::State& state) { runChain (state, Moving::eve
 void signalChainToneTurning (benchmark::State& state) { runChain (state, Moving::tone); }
 void signalChainCrossfading (benchmark::State& state) { runCrossfading (state, false); }
 void signalChainJumpingEveryBlock (benchmark::State& state) { runCrossfading (state, true); }
+void signalChainSwitchingPlacement (benchmark::State& state) { runCrossfading (state, false, true); }
 } // namespace
 
 BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
@@ -147,3 +152,4 @@ BENCHMARK (signalChainRamping)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64
 BENCHMARK (signalChainToneTurning)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainCrossfading)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainJumpingEveryBlock)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (signalChainSwitchingPlacement)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);

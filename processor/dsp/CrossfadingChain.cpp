@@ -19,7 +19,10 @@ void CrossfadingChain::prepare (double sampleRate, int maximumBlockSize, const C
     const int blockSize = chain.getMaximumBlockSize();
     outgoingStorage.assign (2 * (size_t) blockSize, 0.0f);
     fadeStorage.assign ((size_t) blockSize, 0.0f);
-    fade.reset ((int) std::floor (SignalChain::usableRate (sampleRate) * crossfadeSeconds));
+    const double rate = SignalChain::usableRate (sampleRate);
+    fadeSteps = (int) std::floor (rate * crossfadeSeconds);
+    settleSteps = (int) std::floor (rate * settleSeconds);
+    fade.reset (fadeSteps);
     fade.setCurrentAndTargetValue (1.0f);
     fading = false;
     jumpWaiting = false;
@@ -42,6 +45,8 @@ void CrossfadingChain::reset() noexcept
 
 void CrossfadingChain::setSettings (const ChainSettings& newSettings, bool isJump) noexcept
 {
+    isJump = isJump || chain.changesUserFilters (newSettings);
+
     // Taken as a move, a jump during a crossfade would ramp the new chain through every setting in between.
     if (fading && (jumpWaiting || (isJump && ! sameBits (newSettings, chain.getSettings()))))
     {
@@ -56,12 +61,14 @@ void CrossfadingChain::setSettings (const ChainSettings& newSettings, bool isJum
 
 bool CrossfadingChain::startCrossfade (const ChainSettings& newSettings) noexcept
 {
-    if (chain.getMaximumBlockSize() < 1 || fade.getRampLength() < 1 || sameBits (newSettings, chain.getSettings()) || ! outgoing.copyStateFrom (chain))
+    if (chain.getMaximumBlockSize() < 1 || fadeSteps < 1 || sameBits (newSettings, chain.getSettings()) || ! outgoing.copyStateFrom (chain))
         return false;
 
+    const int settle = chain.changesUserFilters (newSettings) ? settleSteps : 0;
     chain.setSettings (newSettings);
     chain.jumpToSettingsAtNextBlock();
-    fade.setCurrentAndTargetValue (0.0f);
+    fade.reset (fadeSteps + settle);
+    fade.setCurrentAndTargetValue (-(float) settle / (float) fadeSteps);
     fade.setTargetValue (1.0f);
     fading = true;
     return true;
@@ -119,7 +126,7 @@ SignalChain::Peaks CrossfadingChain::processFadingPiece (float* const* channels,
     fade.fill (a, n);
 
     for (int i = 0; i < n; ++i)
-        a[i] = a[i] >= 1.0f ? 1.0f : 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * a[i]);
+        a[i] = a[i] >= 1.0f ? 1.0f : (a[i] <= 0.0f ? 0.0f : 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * a[i]));
     float outputPeak = 0.0f;
 
     for (int c = 0; c < numChannels; ++c)
@@ -130,7 +137,7 @@ SignalChain::Peaks CrossfadingChain::processFadingPiece (float* const* channels,
         for (int i = 0; i < n; ++i)
         {
             const float w = a[i];
-            const float o = w == 1.0f ? out[i] : from[i] * (1.0f - w) + out[i] * w;
+            const float o = w == 1.0f ? out[i] : (w == 0.0f ? from[i] : from[i] * (1.0f - w) + out[i] * w);
             out[i] = o;
             const float m = std::abs (o);
             outputPeak = (m > outputPeak && m <= FLT_MAX) ? m : outputPeak;

@@ -17,6 +17,10 @@ namespace nolSig::dsp
 // the two ends never is. A jump that comes while a crossfade runs waits for its end and then crossfades from
 // there: only the newest state is heard, nothing in between ramps, and the newest is in place within two
 // crossfades.
+// A change of the user filters (another placement, a cutoff moved, a filter switched on or off) is taken as a jump
+// too: a filter that moves while it plays pops (see SignalChain::changesUserFilters). Such a jump first lets the
+// new chain play unheard for 20 ms, so that its filters and the pedal behind them settle on the signal, then
+// crossfades.
 // Audio thread: setSettings, process and reset never allocate, lock or wait. prepare allocates.
 class CrossfadingChain
 {
@@ -36,13 +40,16 @@ public:
     bool isCrossfading() const noexcept { return fading; }
 
     static constexpr double crossfadeSeconds = (double) 0.02f;
+    static constexpr double settleSeconds = 0.02;
 
 private:
     bool startCrossfade (const ChainSettings& newSettings) noexcept;
     SignalChain::Peaks processFadingPiece (float* const* channels, int numChannels, int numSamples, double rate) noexcept;
 
     SignalChain chain, outgoing;
+    // Runs to 1 over the crossfade; from below 0 when the new chain settles unheard first.
     ControlRamp fade;
+    int fadeSteps = 0, settleSteps = 0;
     bool fading = false;
 
     // The newest jump's settings while they wait for the running crossfade to end.

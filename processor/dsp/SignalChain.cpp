@@ -222,6 +222,30 @@ void SignalChain::reset() noexcept
     phaseDelay.reset();
 }
 
+bool SignalChain::changesUserFilters (const ChainSettings& other) const noexcept
+{
+    struct Filters
+    {
+        bool pre, hpfOn, lpfOn;
+        float hpf, lpf;
+    };
+
+    const auto rate = (float) preparedSampleRate;
+    auto filtersOf = [rate] (const ChainSettings& s) {
+        const float hpfHz = valueOr (s.hpfHz, 0.0f);
+        const float lpfHz = valueOr (s.lpfHz, 20001.0f);
+        return Filters { choiceOf (s.filterPlacement, 1) == 0, params::isHpfActive (hpfHz), params::isLpfActive (lpfHz),
+                         belowNyquist (params::clampHpfCutoff (hpfHz), rate), belowNyquist (params::clampLpfCutoff (lpfHz, rate), rate) };
+    };
+
+    const auto a = filtersOf (settings), b = filtersOf (other);
+
+    if (a.pre != b.pre)
+        return a.hpfOn || a.lpfOn || b.hpfOn || b.lpfOn;
+
+    return a.hpfOn != b.hpfOn || a.lpfOn != b.lpfOn || (b.hpfOn && a.hpf != b.hpf) || (b.lpfOn && a.lpf != b.lpf);
+}
+
 //==============================================================================
 void SignalChain::updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept
 {
@@ -532,9 +556,14 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
     if (jumpAtNextBlock)
     {
         jumpAtNextBlock = false;
+        const float placementBefore = ramps[ctlPlacement].getCurrentValue();
 
         for (auto& r : ramps)
             r.setCurrentAndTargetValue (r.getTargetValue());
+
+        // The filters of the other placement hold whatever they last heard, maybe long ago: they start from silence.
+        if (const float placementNow = ramps[ctlPlacement].getCurrentValue(); placementNow != placementBefore)
+            (placementNow > 0.5f ? userFiltersPost : userFiltersPre).reset();
 
         limiterHoldBudget = 0;
         filterUpdateCountdown = 0;

@@ -69,6 +69,12 @@ public:
     // The next process call sets every control to its new value at once instead of ramping to it.
     void jumpToSettingsAtNextBlock() noexcept { jumpAtNextBlock = true; }
 
+    // Whether `other` sets the user filters differently from the settings in place: another placement (with a
+    // filter on at either), another cutoff, or a filter switched on or off. Such a change is crossfaded, not glided:
+    // ahead of the drive a moving filter's transient turns into a pop, and after the pedal a high-pass whose corner
+    // falls keeps the level it held as a slowly fading offset.
+    bool changesUserFilters (const ChainSettings& other) const noexcept;
+
     // Takes over everything another chain, prepared alike, has heard and holds: filters, delay line, limiter,
     // ramps and settings. Allocates nothing; false (and nothing copied) when the two were prepared differently.
     bool copyStateFrom (const SignalChain& other) noexcept;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -213,5 +215,134 @@ TEST_F (HostTransitions, RestoresInQuickSuccessionNeverPeakAboveEitherSetting)
         EXPECT_LE (during, std::max (steadyA, steadyB) * 1.1220185f)
             << blocksBetween.size() + 1 << " restores: steady " << steadyA << " / " << steadyB << ", during " << during;
         EXPECT_NEAR (after, newest, newest * 0.01f) << blocksBetween.size() + 1 << " restores end on the newest setting";
+    }
+}
+
+namespace
+{
+// The built VST3 at a given rate and block size, fed a stereo sine from start(); values typed as a user types them into the host
+// reach it with the next block.
+struct SinePlayer
+{
+    SinePlayer (double r, int block)
+        : rate (r)
+        , blockSize (block)
+    {
+        juce::String error;
+        loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), rate, blockSize, error);
+        EXPECT_NE (loaded.instance, nullptr) << error;
+        if (loaded.instance == nullptr)
+            return;
+        loaded.instance->setBusesLayout (vornaTest::makeLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
+        loaded.instance->prepareToPlay (rate, blockSize);
+    }
+
+    // Every parameter back at its default and a new sine from its start.
+    void start (double frequency)
+    {
+        for (auto* p : loaded.instance->getParameters())
+            p->setValueNotifyingHost (p->getDefaultValue());
+
+        position = 0;
+        signal.setSize (2, (int) (rate * 1.2));
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < signal.getNumSamples(); ++i)
+                signal.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate + c * 0.7));
+    }
+
+    ~SinePlayer()
+    {
+        if (loaded.instance != nullptr)
+            loaded.instance->releaseResources();
+    }
+
+    void set (const std::vector<std::pair<const char*, const char*>>& values)
+    {
+        for (const auto& [name, text] : values)
+            for (auto* p : loaded.instance->getParameters())
+                if (p->getName (100) == name)
+                    p->setValueNotifyingHost (p->getValueForText (text));
+    }
+
+    // The next `seconds`, whole blocks: the output.
+    juce::AudioBuffer<float> play (double seconds)
+    {
+        const int n = juce::jmax (1, (int) (rate * seconds) / blockSize) * blockSize;
+        juce::AudioBuffer<float> part (2, n);
+        for (int c = 0; c < 2; ++c)
+            part.copyFrom (c, 0, signal, c, position, n);
+        vornaHost::processInBlocks (*loaded.instance, part, blockSize);
+        position += n;
+        return part;
+    }
+
+    double rate;
+    int blockSize;
+    vornaHost::LoadedPlugin loaded;
+    juce::AudioBuffer<float> signal;
+    int position = 0;
+};
+
+// The loudest 5 ms: the largest RMS over any 5 ms window of either channel.
+float envelopeOf (const juce::AudioBuffer<float>& b, double rate)
+{
+    const int window = (int) (rate * 0.005);
+    float loudest = 0.0f;
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = 0; i + window <= b.getNumSamples(); i += juce::jmax (1, window / 8))
+            loudest = juce::jmax (loudest, b.getRMSLevel (c, i, window));
+    return loudest;
+}
+} // namespace
+
+// Filters Placement switched and a cutoff stepped as hosts and players drive it, at every rate and at block sizes
+// from 1 to 4096: the change peaks no more than 1 dB above the louder of its two ends, and its 5 ms envelope no more
+// than 1 dB (a placement) or 1.5 dB (a cutoff) above.
+TEST (HostFilterMoves, PlacementAndCutoffStepsNeverPop)
+{
+    using Values = std::vector<std::pair<const char*, const char*>>;
+    const struct
+    {
+        const char* name;
+        double frequency;
+        Values base, from, to;
+        float envelopeAllowance;
+    } cases[] = {
+        { "placement post -> pre, HPF 500, LPF 1k, drive 10", 40.0, { { "HPF", "500" }, { "LPF", "1000" }, { "Drive", "10" } }, { { "Filters Placement", "Post Pedal" } }, { { "Filters Placement", "Pre Pedal" } }, 1.1220185f },
+        { "placement pre -> post, telephone", 110.0, { { "HPF", "800" }, { "LPF", "1500" }, { "Drive", "10" } }, { { "Filters Placement", "Pre Pedal" } }, { { "Filters Placement", "Post Pedal" } }, 1.1220185f },
+        { "HPF 20 -> 5k", 40.0, {}, { { "HPF", "20" } }, { { "HPF", "5000" } }, 1.1885022f },
+        { "LPF 20k -> 100", 8000.0, {}, { { "LPF", "20000" } }, { { "LPF", "100" } }, 1.1885022f },
+        { "LPF off -> 300", 8000.0, {}, { { "LPF", "Off" } }, { { "LPF", "300" } }, 1.1885022f },
+    };
+    const std::pair<double, int> runs[] = { { 44100.0, 1 }, { 44100.0, 64 }, { 44100.0, 512 }, { 44100.0, 4096 }, { 96000.0, 512 }, { 192000.0, 64 }, { 192000.0, 4096 } };
+
+    for (const auto& [rate, block] : runs)
+    {
+        SinePlayer player (rate, block);
+        if (player.loaded.instance == nullptr)
+            return;
+
+        for (const auto& c : cases)
+        {
+            player.start (c.frequency);
+            player.set (c.base);
+            player.set (c.from);
+            player.play (0.3);
+            const auto before = player.play (0.1);
+            player.set (c.to);
+            const auto during = player.play (0.15);
+            player.play (0.1);
+            const auto after = player.play (0.1);
+
+            const float steadyPeak = juce::jmax (before.getMagnitude (0, before.getNumSamples()), after.getMagnitude (0, after.getNumSamples()));
+            const float steadyEnvelope = juce::jmax (envelopeOf (before, rate), envelopeOf (after, rate));
+            const float peak = during.getMagnitude (0, during.getNumSamples()), envelope = envelopeOf (during, rate);
+            const std::string what = std::string (c.name) + " at " + std::to_string ((int) rate) + " Hz in blocks of " + std::to_string (block);
+            std::printf ("  %-60s peak %+6.1f dB, envelope %+6.1f dB\n", what.c_str(), juce::Decibels::gainToDecibels (peak / steadyPeak),
+                         juce::Decibels::gainToDecibels (envelope / steadyEnvelope));
+
+            EXPECT_LE (peak, steadyPeak * 1.1220185f) << what << ": steady " << steadyPeak;
+            EXPECT_LE (envelope, steadyEnvelope * c.envelopeAllowance) << what << ": steady envelope " << steadyEnvelope;
+        }
     }
 }

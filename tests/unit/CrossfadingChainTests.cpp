@@ -66,28 +66,34 @@ TEST (CrossfadingChain, AJumpToWhatIsInPlaceOrFadingInChangesNoSample)
     }
 }
 
-TEST (CrossfadingChain, LastsTwentyMillisecondsAndAJumpDuringItFollowsOnItsLastSample)
+// A jump that changes the user filters first lets the new chain settle unheard for 20 ms.
+TEST (CrossfadingChain, LastsTwentyMillisecondsOrFortyWhereTheFiltersChangeAndAJumpDuringItFollowsOnItsLastSample)
 {
     const int fadeLength = (int) std::floor (48000.0 * CrossfadingChain::crossfadeSeconds);
+    const int settleLength = (int) std::floor (48000.0 * CrossfadingChain::settleSeconds);
+    const RawSettings loudWithTheSameFilters = with (loud, { { hpfHz, 200 }, { placement, 0 } });
 
-    for (int secondJump : { -1, 1280 + 640 })
-    {
-        auto signal = makeSignal (2, 9600, 48000.0);
-        CrossfadingChain chain;
-        chain.prepare (48000.0, 64, toChainSettings (quiet));
-        std::vector<bool> fading;
-        run (chain, signal, 64, 1280, true, quiet, loud, secondJump, &fading);
-
-        // Blocks of 64: the fade covers the blocks from the jump until its last sample; the jump back waits for
-        // it and fades for as long again.
-        const int end = 1280 + (secondJump < 0 ? 1 : 2) * fadeLength;
-
-        for (size_t k = 0; k < fading.size(); ++k)
+    for (const auto* to : { &loud, &loudWithTheSameFilters })
+        for (int secondJump : { -1, 1280 + 640 })
         {
-            const int blockEnd = (int) (k + 1) * 64;
-            EXPECT_EQ (fading[k], blockEnd > 1280 && blockEnd < end) << "block " << k << ", second jump " << secondJump;
+            auto signal = makeSignal (2, 9600, 48000.0);
+            CrossfadingChain chain;
+            chain.prepare (48000.0, 64, toChainSettings (quiet));
+            std::vector<bool> fading;
+            run (chain, signal, 64, 1280, true, quiet, *to, secondJump, &fading);
+
+            // Blocks of 64: the fade covers the blocks from the jump until its last sample; the jump back waits for
+            // it and fades for as long again.
+            const int length = fadeLength + (to == &loud ? settleLength : 0);
+            const int end = 1280 + (secondJump < 0 ? 1 : 2) * length;
+
+            for (size_t k = 0; k < fading.size(); ++k)
+            {
+                const int blockEnd = (int) (k + 1) * 64;
+                EXPECT_EQ (fading[k], blockEnd > 1280 && blockEnd < end) << "block " << k << ", second jump " << secondJump
+                                                                         << (to == &loud ? ", filters changed" : "");
+            }
         }
-    }
 }
 
 TEST (CrossfadingChain, SoundsTheSameInAnyHostBlocks)

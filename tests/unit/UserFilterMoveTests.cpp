@@ -1,0 +1,239 @@
+// Moving the user filters while music plays: Filters Placement switched, a cutoff stepped, swept or switched on
+// and off, by automation or a jump, at any block size and rate. A placement switch never peaks more than 1 dB
+// above the louder of its two placements, nor does its 5 ms envelope; a cutoff move stays within 1 dB of the
+// loudest steady setting between its ends (1.5 dB for the envelope).
+
+#include "ChainTestSupport.h"
+#include "processor/dsp/CrossfadingChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+using namespace chainTest;
+
+namespace
+{
+struct Signal
+{
+    double rate;
+    double frequency;
+    float amplitude = 0.5f;
+};
+
+// `seconds` of a stereo sine through the chain in host blocks, each block with the settings of the time its first
+// sample plays at; a block whose settings differ from the last one's is a jump when `jumps` is set.
+std::vector<std::vector<float>> render (const std::function<RawSettings (double)>& settingsAt, const Signal& s, int block,
+                                        double seconds, bool jumps = false)
+{
+    auto out = sine (2, (int) (s.rate * seconds), s.rate, s.frequency, s.amplitude);
+    const int length = (int) out[0].size();
+
+    nolSig::dsp::CrossfadingChain chain;
+    auto last = settingsAt (0.0);
+    chain.prepare (s.rate, block, toChainSettings (last));
+
+    for (int done = 0; done < length;)
+    {
+        const int n = std::min (block, length - done);
+        const auto now = settingsAt (done / s.rate);
+        chain.setSettings (toChainSettings (now), jumps && now != last);
+        last = now;
+        float* pointers[2] = { out[0].data() + done, out[1].data() + done };
+        chain.process (pointers, 2, n, s.rate);
+        done += n;
+    }
+
+    return out;
+}
+
+// The loudest 5 ms of samples from..to-1: the largest RMS over any 5 ms window.
+float envelopeOf (const std::vector<std::vector<float>>& signal, double rate, int from, int to)
+{
+    const int window = std::max (1, (int) (rate * 0.005));
+    float loudest = 0.0f;
+
+    for (const auto& ch : signal)
+    {
+        double sum = 0.0;
+        for (int i = std::max (0, from); i < std::min (to, (int) ch.size()); ++i)
+        {
+            sum += (double) ch[(size_t) i] * ch[(size_t) i];
+            if (i - window >= from)
+                sum -= (double) ch[(size_t) (i - window)] * ch[(size_t) (i - window)];
+            if (i - from + 1 >= window)
+                loudest = std::max (loudest, (float) std::sqrt (std::max (0.0, sum) / window));
+        }
+    }
+
+    return loudest;
+}
+
+struct Level
+{
+    float peak = 0.0f, envelope = 0.0f;
+
+    void takeLouder (Level other)
+    {
+        peak = std::max (peak, other.peak);
+        envelope = std::max (envelope, other.envelope);
+    }
+};
+
+// A setting held steady: its peak and envelope over 0.2..0.3 s.
+Level steadyLevel (const RawSettings& settings, const Signal& s)
+{
+    static std::map<std::tuple<std::vector<float>, double, double, float>, Level> known;
+    const auto key = std::make_tuple (std::vector<float> (settings.begin(), settings.end()), s.rate, s.frequency, s.amplitude);
+
+    if (const auto found = known.find (key); found != known.end())
+        return found->second;
+
+    const auto out = render ([&] (double) { return settings; }, s, 512, 0.3);
+    const int from = (int) (s.rate * 0.2), to = (int) (s.rate * 0.3);
+    return known[key] = { peakOf (out, from, to), envelopeOf (out, s.rate, from, to) };
+}
+
+struct Move
+{
+    const char* name;
+    RawSettings base;
+    int index;
+    float from, to;
+    double frequency;
+    int steps = 1;             // equal steps of the parameter's value (in octaves for a cutoff)
+    double sweepSeconds = 0.0; // over this long
+    bool jump = false;         // a jump to a new state (a preset, a restored project) instead of automation
+    bool andBack = false;      // the last step returns to `from`
+};
+
+constexpr float hpfOff = 0.0f, lpfOff = 20001.0f;
+
+bool isOff (int index, float v) { return index == hpfHz ? v < 10.0f : (index == lpfHz && v > 20000.0f); }
+
+// The value `done` (0..1) of the way from `from` to `to`: cutoffs in octaves, an end that is off counting as the
+// filter's outermost corner; a placement switches half-way.
+float valueBetween (int index, float from, float to, double done)
+{
+    if (done <= 0.0)
+        return from;
+    if (done >= 1.0)
+        return to;
+    if (index == placement)
+        return done < 0.5 ? from : to;
+
+    const float outermost = index == hpfHz ? 10.0f : 20000.0f;
+    const double a = isOff (index, from) ? outermost : from, b = isOff (index, to) ? outermost : to;
+    return (float) (a * std::pow (b / a, done));
+}
+
+// The settings a move passes through held steady: both ends and eight settings between.
+Level loudestBetween (const Move& m, const Signal& s)
+{
+    Level loudest;
+    for (int k = 0; k <= 9; ++k)
+        loudest.takeLouder (steadyLevel (with (m.base, { { m.index, valueBetween (m.index, m.from, m.to, k / 9.0) } }), s));
+    return loudest;
+}
+
+// The move from a block boundary after 0.3 s: peak and envelope from there until 0.15 s after its last step.
+Level levelOfMove (const Move& m, const Signal& s, int block)
+{
+    const double start = std::ceil (0.3 * s.rate / block) * block / s.rate;
+    const double end = start + m.sweepSeconds;
+
+    auto settingsAt = [&] (double t) {
+        const double done = t < start ? 0.0 : (m.steps <= 1 || t >= end ? 1.0 : std::floor ((t - start) / m.sweepSeconds * m.steps + 1.0) / m.steps);
+        const float v = m.andBack && done >= 1.0 ? m.from : valueBetween (m.index, m.from, m.to, m.andBack ? std::min (done, 0.99) : done);
+        return with (m.base, { { m.index, v } });
+    };
+
+    const auto out = render (settingsAt, s, block, end + 0.2, m.jump);
+    const int from = (int) std::lround (start * s.rate), to = (int) ((end + 0.15) * s.rate);
+    return { peakOf (out, from, to), envelopeOf (out, s.rate, from, to) };
+}
+
+float decibels (float ratio) { return 20.0f * std::log10 (std::max (ratio, 1.0e-9f)); }
+
+// Every move at every rate and block size; the worst figures of each are printed as a table.
+void expectBounded (const std::vector<Move>& moves, float peakAllowance, float envelopeAllowance)
+{
+    for (const auto& m : moves)
+    {
+        float worstPeak = -1000.0f, worstEnvelope = -1000.0f;
+
+        for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+            for (int block : { 1, 64, 512, 4096 })
+            {
+                const Signal s { rate, m.frequency };
+                const auto steady = loudestBetween (m, s);
+                const auto moved = levelOfMove (m, s, block);
+                const float peakDb = decibels (moved.peak / steady.peak), envelopeDb = decibels (moved.envelope / steady.envelope);
+                worstPeak = std::max (worstPeak, peakDb);
+                worstEnvelope = std::max (worstEnvelope, envelopeDb);
+
+                EXPECT_LE (moved.peak, steady.peak * peakAllowance)
+                    << m.name << " at " << rate << " Hz in blocks of " << block << ": peak " << moved.peak << " against " << steady.peak << " (" << peakDb << " dB)";
+                EXPECT_LE (moved.envelope, steady.envelope * envelopeAllowance)
+                    << m.name << " at " << rate << " Hz in blocks of " << block << ": envelope " << moved.envelope << " against "
+                    << steady.envelope << " (" << envelopeDb << " dB)";
+            }
+
+        std::printf ("  %-62s peak %+6.1f dB, envelope %+6.1f dB\n", m.name, worstPeak, worstEnvelope);
+    }
+}
+
+const RawSettings bandPassDriven = with ({ { hpfHz, 500 }, { lpfHz, 1000 }, { drive, 10 } });
+const RawSettings telephone = with ({ { hpfHz, 800 }, { lpfHz, 1500 }, { drive, 10 } });
+const RawSettings post = with ({ { placement, 1 } });
+} // namespace
+
+TEST (UserFilterMoves, PlacementSwitchedWhilePlayingStaysWithinTheLouderPlacement)
+{
+    const std::vector<Move> moves = {
+        { "placement post -> pre, HPF 500, LPF 1k, drive 10, 40 Hz", bandPassDriven, placement, 1, 0, 40.0 },
+        { "placement pre -> post, HPF 500, LPF 1k, drive 10, 40 Hz", bandPassDriven, placement, 0, 1, 40.0 },
+        { "placement pre -> post, telephone, 110 Hz", telephone, placement, 0, 1, 110.0 },
+        { "placement post -> pre, telephone, 110 Hz", telephone, placement, 1, 0, 110.0 },
+        { "placement pre -> post, HPF 120, LPF 9k, 220 Hz", with ({ { hpfHz, 120 }, { lpfHz, 9000 } }), placement, 0, 1, 220.0 },
+        { "placement post -> pre, LPF 300, vintage, drive 10, 82 Hz", with ({ { lpfHz, 300 }, { raw::mode, 1 }, { drive, 10 } }), placement, 1, 0, 82.0 },
+        { "placement pre -> post -> pre 10 ms apart, telephone, 110 Hz", telephone, placement, 0, 1, 110.0, 2, 0.01, false, true },
+        { "placement post -> pre -> post 30 ms apart, HPF 500, LPF 1k, drive 10, 40 Hz", bandPassDriven, placement, 1, 0, 40.0, 2, 0.03, false, true },
+        { "placement post -> pre as a jump, HPF 500, LPF 1k, drive 10, 40 Hz", bandPassDriven, placement, 1, 0, 40.0, 1, 0.0, true },
+        { "placement pre -> post as a jump, telephone, 110 Hz", telephone, placement, 0, 1, 110.0, 1, 0.0, true },
+    };
+
+    expectBounded (moves, oneDecibel, oneDecibel);
+}
+
+TEST (UserFilterMoves, CutoffsMovedInOneStepOrManyStayWithinTheSettingsBetween)
+{
+    constexpr float oneAndAHalfDecibels = 1.1885022f;
+    const std::vector<Move> moves = {
+        { "HPF 20 -> 5k, 40 Hz", defaults(), hpfHz, 20, 5000, 40.0 },
+        { "HPF 5k -> 20, 40 Hz", defaults(), hpfHz, 5000, 20, 40.0 },
+        { "HPF 20 -> 300, 82 Hz", defaults(), hpfHz, 20, 300, 82.0 },
+        { "HPF 20 -> 5k in 10 steps over 100 ms, 40 Hz", defaults(), hpfHz, 20, 5000, 40.0, 10, 0.1 },
+        { "HPF 20 -> 5k, post, drive 10, 40 Hz", with ({ { placement, 1 }, { drive, 10 } }), hpfHz, 20, 5000, 40.0 },
+        { "LPF 20k -> 100, 8 kHz", defaults(), lpfHz, 20000, 100, 8000.0 },
+        { "LPF 100 -> 20k, 8 kHz", defaults(), lpfHz, 100, 20000, 8000.0 },
+        { "LPF off -> 300, 8 kHz", defaults(), lpfHz, lpfOff, 300, 8000.0 },
+        { "LPF 300 -> off, 8 kHz", with ({ { lpfHz, 300 } }), lpfHz, 300, lpfOff, 8000.0 },
+        { "HPF off -> 500, 40 Hz", defaults(), hpfHz, hpfOff, 500, 40.0 },
+        { "HPF 5k -> off, 40 Hz", with ({ { hpfHz, 5000 } }), hpfHz, 5000, hpfOff, 40.0 },
+        { "HPF off -> 5k, drive 10, 82 Hz", with ({ { drive, 10 } }), hpfHz, hpfOff, 5000, 82.0 },
+        // After the pedal the filters glide.
+        { "HPF 20 -> 5k, post, 40 Hz", post, hpfHz, 20, 5000, 40.0 },
+        { "HPF 5k -> 20, post, 82 Hz", post, hpfHz, 5000, 20, 82.0 },
+        { "HPF 20 -> 5k in 10 steps over 100 ms, post, 110 Hz", post, hpfHz, 20, 5000, 110.0, 10, 0.1 },
+        { "LPF 20k -> 100, post, 8 kHz", post, lpfHz, 20000, 100, 8000.0 },
+        { "LPF 100 -> 20k, post, 1 kHz", post, lpfHz, 100, 20000, 1000.0 },
+        { "LPF off -> 300, post, 2 kHz", post, lpfHz, lpfOff, 300, 2000.0 },
+        { "HPF off -> 500, post, drive 10, 82 Hz", with (post, { { drive, 10 } }), hpfHz, hpfOff, 500, 82.0 },
+        { "HPF 5k -> off, post, 110 Hz", with (post, { { hpfHz, 5000 } }), hpfHz, 5000, hpfOff, 110.0 },
+    };
+
+    expectBounded (moves, oneDecibel, oneAndAHalfDecibels);
+}
