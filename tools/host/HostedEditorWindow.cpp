@@ -10,6 +10,20 @@ void pumpMessages (int milliseconds)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 }
 
+namespace
+{
+// Runs the calls already posted to the message queue (within a second).
+void runQueuedCalls()
+{
+    // Shared: the call may still come after the second is up.
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+
+    for (int i = 0; i < 100 && ! *reached; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+}
+} // namespace
+
 HostedEditorWindow::HostedEditorWindow (juce::AudioPluginInstance& plugin, juce::Point<int> screenPosition,
                                         MinimumViewSize minimumView)
     : minimum (minimumView)
@@ -40,6 +54,10 @@ HostedEditorWindow::~HostedEditorWindow()
 
         for (auto* view : editor->getChildren())
             view->removeComponentListener (this);
+
+        // JUCE's embedded view answers a ConfigureNotify of the plug-in's window with an async call on its own
+        // raw pointer, which a view closed right after a resize leaves queued: those calls run first.
+        runQueuedCalls();
     }
 
     editor.reset();
