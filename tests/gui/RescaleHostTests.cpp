@@ -49,9 +49,10 @@ protected:
         vornaTest::removeInterfaceSizeFile();
     }
 
-    void open (bool hostFollows = true)
+    void open (bool hostFollows = true, vornaTest::MinimumWindowSize minimum = {})
     {
-        window = std::make_unique<vornaTest::HostWindow> (vornaTest::makeScalingEditor (processor, rowFont), hostFollows);
+        window = std::make_unique<vornaTest::HostWindow> (vornaTest::makeScalingEditor (processor, rowFont), hostFollows,
+                                                          minimum);
         window->show();
         stepFadesByHand();
     }
@@ -239,22 +240,88 @@ TEST_F (RescaleHostTest, ChoosingASizeAsksTheHostAndSavesItOnceTheWindowFollowed
 
 TEST_F (RescaleHostTest, AHostThatKeepsItsWindowGetsTheConfirmedSizeBackAndNothingIsSaved)
 {
-    vornaTest::writeInterfaceSizeFile (75);
-    open (false);
+    const struct
+    {
+        int from, asked;
+    } cases[] = { { 75, 100 }, { 100, 75 } };
 
-    // The window was made at the first size, so it matches.
-    ASSERT_TRUE (waitForConfirmed (75)) << sizes();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.from) + " % asked for " + std::to_string (c.asked) + " %");
+        vornaTest::writeInterfaceSizeFile (c.from);
+        open (false);
 
-    const auto start = juce::Time::getMillisecondCounter();
-    surface().applySize (100, true);
-    EXPECT_EQ (editor().getWidth(), 512);
+        // The window was made at the first size, so it matches.
+        ASSERT_TRUE (waitForConfirmed (c.from)) << sizes();
 
-    ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, Surface::requestTimeoutMs);
-    EXPECT_EQ (editor().getWidth(), 384);
-    EXPECT_EQ (editor().getHeight(), 396);
-    EXPECT_EQ (surface().getCurrentPercent(), 75);
-    EXPECT_EQ (surface().getSettings().readPercent(), 75);
+        const auto start = juce::Time::getMillisecondCounter();
+        surface().applySize (c.asked, true);
+        EXPECT_EQ (editor().getWidth(), 512 * c.asked / 100);
+
+        ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return surface().getRequestedPercent() == 0; }));
+        EXPECT_GE (juce::Time::getMillisecondCounter() - start, Surface::requestTimeoutMs);
+        EXPECT_EQ (editor().getWidth(), 512 * c.from / 100);
+        EXPECT_EQ (editor().getHeight(), 528 * c.from / 100);
+        EXPECT_EQ (surface().getCurrentPercent(), c.from);
+        EXPECT_EQ (surface().getSettings().readPercent(), c.from);
+        window.reset();
+    }
+}
+
+TEST_F (RescaleHostTest, AWindowLargerThanTheAskedSizeHasFollowed)
+{
+    const struct
+    {
+        vornaTest::MinimumWindowSize minimum;
+        int from, asked;
+        int windowWidth, windowHeight;
+    } cases[] = {
+        { { 392, 0 }, 100, 75, 392, 396 },   // a toolbar 8 pixels wider than the editor
+        { { 400, 430 }, 100, 75, 400, 430 }, // larger both ways
+        { { 520, 0 }, 100, 75, 520, 396 },   // as wide as 100 %, but not as high
+        { { 392, 0 }, 75, 100, 512, 528 },   // wider than the minimum: no margin
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("minimum " + std::to_string (c.minimum.width) + " x " + std::to_string (c.minimum.height) + ", " + std::to_string (c.from) + " % asked for " + std::to_string (c.asked) + " %");
+        vornaTest::writeInterfaceSizeFile (c.from);
+        open (true, c.minimum);
+        ASSERT_TRUE (waitForConfirmed (c.from)) << sizes();
+
+        surface().applySize (c.asked, true);
+        ASSERT_TRUE (waitForConfirmed (c.asked)) << sizes();
+        EXPECT_EQ (surface().getSettings().readPercent(), c.asked);
+        EXPECT_EQ (window->getBounds().withZeroOrigin(), juce::Rectangle<int> (c.windowWidth, c.windowHeight));
+        EXPECT_EQ (editor().getBounds(), window->getLocalBounds());
+
+        // The editor at the size asked for, at the top left; the rest plain margin.
+        const int w = 512 * c.asked / 100, h = 528 * c.asked / 100;
+        EXPECT_FLOAT_EQ (content().getTransform().mat00, (float) c.asked / 100.0f);
+        EXPECT_FLOAT_EQ (content().getTransform().mat11, (float) c.asked / 100.0f);
+        EXPECT_EQ (content().getBoundsInParent(), juce::Rectangle<int> (w, h));
+
+        const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        EXPECT_NE (image.getPixelAt (w - 1, h - 1), juce::Colours::black); // the stand-in's frame
+        int margin = 0, blackMargin = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (x >= w || y >= h)
+                {
+                    ++margin;
+                    blackMargin += image.getPixelAt (x, y) == juce::Colours::black ? 1 : 0;
+                }
+
+        EXPECT_EQ (blackMargin, margin);
+
+        // The next editor in that window opens at the saved size and keeps it.
+        window.reset();
+        open (true, c.minimum);
+        EXPECT_TRUE (waitForConfirmed (c.asked)) << sizes();
+        EXPECT_EQ (window->getBounds().withZeroOrigin(), juce::Rectangle<int> (c.windowWidth, c.windowHeight));
+        window.reset();
+    }
 }
 
 TEST_F (RescaleHostTest, ASavedSizeThatDoesNotFitShrinksOnceShownAndKeepsTheFile)

@@ -34,6 +34,27 @@ protected:
     vornaHost::LoadedPlugin loaded;
 };
 
+// The size the interface-size file holds, 0 when there is none.
+int savedInterfaceSize()
+{
+    const auto file = vornaHost::interfaceSizeFile();
+
+    if (! file.existsAsFile())
+        return 0;
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return juce::PropertiesFile (file, options).getIntValue ("percent");
+}
+
+// The hosted editor's picture once it is at rest, the pointer away from it.
+juce::Image restingPicture (const vornaHost::HostedEditorWindow& window)
+{
+    const auto area = window.getEditorScreenBounds();
+    vornaHost::xscreen::moveMouse (area.getBottomRight() + juce::Point<int> (40, 40));
+    return vornaTest::waitForStillScreen (area);
+}
+
 // The design point (x, y) of the editor shown at a size, on the screen.
 juce::Point<int> designPoint (const vornaHost::HostedEditorWindow& w, int percent, int x, int y)
 {
@@ -68,6 +89,57 @@ TEST_F (HostedEditor, ChoosingASizeAsksTheHostForItAndTheNextEditorOpensThere)
 
     vornaHost::HostedEditorWindow again (*loaded.instance, { 20, 20 });
     EXPECT_TRUE (again.waitForEditorSize (768, 792));
+}
+
+TEST_F (HostedEditor, TheSmallestSizeHoldsInAHostWindowLargerThanTheEditor)
+{
+    // A window whose toolbar keeps it 392 pixels wide, and one larger than the 384 x 396 editor both ways.
+    const vornaHost::MinimumViewSize hosts[] = { { 392, 0 }, { 400, 430 } };
+
+    for (const auto& minimum : hosts)
+    {
+        SCOPED_TRACE ("minimum view " + std::to_string (minimum.width) + " x " + std::to_string (minimum.height));
+        vornaHost::interfaceSizeFile().deleteFile();
+        const int w = std::max (384, minimum.width), h = std::max (396, minimum.height);
+        juce::Image picture;
+
+        {
+            vornaHost::HostedEditorWindow window (*loaded.instance, { 20, 20 }, minimum);
+            ASSERT_TRUE (window.waitForEditorSize (512, 528));
+
+            // The size button, then the 75 % row: the menu's top one.
+            ASSERT_TRUE (vornaTest::clickShows (window, { 490, 508 }, { 392, 384, 80, 136 }));
+            ASSERT_TRUE (vornaHost::xscreen::click (designPoint (window, 100, 432, 384 + 4 + 16)));
+            ASSERT_TRUE (window.waitForEditorSize (w, h));
+
+            // Saved only once confirmed: the window holds the size asked for and no larger one.
+            ASSERT_TRUE (vornaTest::runMessageLoopUntil ([] { return savedInterfaceSize() == 75; }));
+            EXPECT_TRUE (window.waitForEditorSize (w, h));
+            picture = restingPicture (window);
+        }
+
+        ASSERT_TRUE (picture.isValid());
+        ASSERT_EQ (picture.getBounds(), juce::Rectangle<int> (w, h));
+
+        // Beyond the editor: plain margin, nothing of the editor stretched into it.
+        int marginPixels = 0, blackMarginPixels = 0;
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (x >= 384 || y >= 396)
+                {
+                    ++marginPixels;
+                    blackMarginPixels += picture.getPixelAt (x, y) == juce::Colours::black ? 1 : 0;
+                }
+
+        EXPECT_EQ (blackMarginPixels, marginPixels);
+
+        // At the top left, the editor as a window of its own size shows it at 75 %.
+        vornaHost::HostedEditorWindow exact (*loaded.instance, { 20, 20 });
+        ASSERT_TRUE (exact.waitForEditorSize (384, 396));
+        const auto reference = restingPicture (exact);
+        EXPECT_LT (vornaHost::xscreen::differingShare (picture.getClippedImage ({ 384, 396 }), reference, 8), 0.01);
+    }
 }
 
 TEST_F (HostedEditor, OpeningAndClosingWhileAudioRunsLeavesTheAudioUntouched)

@@ -36,8 +36,9 @@ std::unique_ptr<nolRescale::Editor> makeScalingEditor (juce::AudioProcessor& pro
                                                  rowFont);
 }
 
-HostWindow::HostWindow (std::unique_ptr<juce::AudioProcessorEditor> e, bool shouldFollow)
+HostWindow::HostWindow (std::unique_ptr<juce::AudioProcessorEditor> e, bool shouldFollow, MinimumWindowSize minimumSize)
     : follows (shouldFollow)
+    , minimum (minimumSize)
     , editor (std::move (e))
 {
     setOpaque (true);
@@ -71,7 +72,11 @@ void HostWindow::followEditor()
 {
     // Includes a transform the host put on the editor.
     const auto area = editor->getBoundsInParent();
-    setSize (area.getRight(), area.getBottom());
+    const int w = juce::jmax (area.getRight(), minimum.width), h = juce::jmax (area.getBottom(), minimum.height);
+    setSize (w, h);
+
+    if (w != area.getRight() || h != area.getBottom())
+        editor->setBounds (editor->getLocalArea (this, getLocalBounds()).withPosition (0, 0));
 }
 
 void removeInterfaceSizeFile()

@@ -23,12 +23,21 @@ public:
 std::unique_ptr<nolRescale::Editor> makeScalingEditor (juce::AudioProcessor& processor,
                                                        juce::Font rowFont = juce::Font (18.0f));
 
+// The smallest window a host keeps (a toolbar wider than a small editor); 0 for no limit.
+struct MinimumWindowSize
+{
+    int width = 0, height = 0;
+};
+
 // Plays the host: a desktop window whose content follows the editor's size (times the transform the host put
-// on it), as a plug-in wrapper's window does, or ignores it, as a stubborn host does.
+// on it), as a plug-in wrapper's window does, or ignores it, as a stubborn host does. A following window kept
+// larger by its minimum size stretches the editor to fill it, as the wrapper does when the host tells it
+// its window's size.
 class HostWindow final : public juce::Component, private juce::ComponentListener
 {
 public:
-    explicit HostWindow (std::unique_ptr<juce::AudioProcessorEditor> editor, bool follows = true);
+    explicit HostWindow (std::unique_ptr<juce::AudioProcessorEditor> editor, bool follows = true,
+                         MinimumWindowSize minimum = {});
     ~HostWindow() override;
 
     // Puts the window on the desktop at the top left of the main display, in front, and waits until it has the
@@ -38,6 +47,7 @@ public:
     juce::AudioProcessorEditor& getEditor() { return *editor; }
 
     bool follows;
+    const MinimumWindowSize minimum;
 
 private:
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;

@@ -143,18 +143,70 @@ TEST_F (RescaleTest, EveryRequestAsksTheHostForTheTableSize)
     EXPECT_EQ (surface.percentFromBounds(), 0);
 }
 
-TEST_F (RescaleTest, AnOddFrameScalesUniformlyFromTheTopLeft)
+TEST (SizeTable, AWindowHoldsTheLargestSizeThatLiesWithinIt)
+{
+    const struct
+    {
+        int width, height, slack, held;
+    } cases[] = {
+        { 384, 396, 0, 75 },
+        { 392, 396, 0, 75 }, // a toolbar wider than the editor
+        { 400, 430, 0, 75 },
+        { 520, 396, 0, 75 }, // as wide as 100 %, not as high
+        { 511, 528, 0, 75 },
+        { 511, 528, 1, 100 }, // a pixel short: the host rounded
+        { 512, 527, 1, 100 },
+        { 510, 528, 1, 75 },
+        { 512, 528, 0, 100 },
+        { 767, 791, 0, 100 },
+        { 768, 792, 0, 150 },
+        { 1023, 1056, 1, 200 },
+        { 3000, 3000, 0, 200 },
+        { 383, 396, 0, 0 }, // smaller than every size
+        { 383, 396, 1, 75 },
+        { 384, 394, 1, 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (nolRescale::largestSizeWithin (c.width, c.height, 512, 528, c.slack), c.held)
+            << c.width << " x " << c.height << " slack " << c.slack;
+}
+
+TEST_F (RescaleTest, ALargerFrameShowsTheLargestSizeItHoldsAtTheTopLeft)
 {
     auto editor = vornaTest::makeScalingEditor (processor);
     auto& surface = editor->getSurface();
+    auto& content = *surface.getContent();
 
-    editor->setSize (1024, 600);
-    EXPECT_FLOAT_EQ (scaleOf (*surface.getContent()), 600.0f / 528.0f);
-    EXPECT_EQ (surface.getContent()->getTransform().mat11, surface.getContent()->getTransform().mat00);
-    EXPECT_EQ (surface.getContent()->getTransform().getTranslationX(), 0.0f);
+    const struct
+    {
+        int width, height;
+        float scale;
+    } cases[] = {
+        { 392, 396, 0.75f }, // a host toolbar 8 pixels wider than the 75 % editor
+        { 1024, 600, 1.0f }, // between 100 and 150 %: 100 %, never a size between two
+        { 767, 792, 1.5f },  // a pixel short of 150 %: the host rounded
+        { 256, 1000, 0.5f }, // too small for every size: scaled to fit
+        { 300, 264, 264.0f / 528.0f },
+    };
 
-    editor->setSize (256, 1000);
-    EXPECT_FLOAT_EQ (scaleOf (*surface.getContent()), 0.5f);
+    for (const auto& c : cases)
+    {
+        editor->setSize (c.width, c.height);
+        EXPECT_FLOAT_EQ (scaleOf (content), c.scale) << c.width << " x " << c.height;
+        EXPECT_EQ (content.getTransform().mat11, content.getTransform().mat00);
+        EXPECT_EQ (content.getTransform().getTranslationX(), 0.0f);
+        EXPECT_EQ (content.getTransform().getTranslationY(), 0.0f);
+        EXPECT_EQ (surface.getResizeButton().getTransform(), content.getTransform());
+    }
+
+    // The margin right of and below the editor is painted plain; the editor's own pixels are its own.
+    editor->setSize (400, 430);
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getPixelAt (395, 100), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (100, 420), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (399, 429), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (200, 300), juce::Colour (0xff1c1c1c)); // the stand-in's background
 }
 
 TEST_F (RescaleTest, ARealEditorThatChangesItsSizeIsAskedForAgain)

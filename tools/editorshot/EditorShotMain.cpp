@@ -5,7 +5,9 @@
 //
 // Usage: editorshot --out <folder> [--plugin <VORNA.vst3>]
 //
-// It runs under a temporary HOME, so the interface size it sets never reaches the user's own settings.
+// Without --plugin it opens $VORNA_VST3_PATH when set, else the VORNA.vst3 built beside it, else
+// ~/.vst3/VORNA.vst3. It runs under a temporary HOME, so the interface size it sets never reaches the user's
+// own settings; the module and the output folder are found before HOME changes.
 
 #include "HostedEditorWindow.h"
 #include "PluginHost.h"
@@ -209,12 +211,36 @@ void shootPresetDialogs (const std::function<void (int, int)>& clickAt, const st
     pressKeys ({ "Escape" });
 }
 
-int run (const juce::StringArray& args)
+// A path given on the command line, relative to the current folder unless absolute.
+juce::File fileFromArgument (const juce::String& path)
 {
-    const juce::File outFolder (argumentAfter (args, "--out", juce::File::getCurrentWorkingDirectory().getFullPathName()));
-    const auto pluginPath = argumentAfter (args, "--plugin", {});
-    const auto bundle = pluginPath.isNotEmpty() ? juce::File (pluginPath) : vornaHost::findVornaBundle();
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
 
+// The module to open; an empty file, after saying where it looked, when there is none. Uses HOME, so it
+// runs before HOME is replaced.
+juce::File findPlugin (const juce::StringArray& args)
+{
+    if (const auto given = argumentAfter (args, "--plugin", {}); given.isNotEmpty())
+        return fileFromArgument (given);
+
+    if (juce::SystemStats::getEnvironmentVariable ("VORNA_VST3_PATH", {}).isNotEmpty())
+        return vornaHost::findVornaBundle();
+
+    const juce::File built (VORNA_BUILT_VST3);
+    const auto installed = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/VORNA.vst3");
+
+    for (const auto& candidate : { built, installed })
+        if (candidate.isDirectory())
+            return candidate;
+
+    std::cerr << "editorshot: no VORNA.vst3 at " << built.getFullPathName() << " (build the target VORNA_VST3) nor at "
+              << installed.getFullPathName() << "; pass --plugin <path to VORNA.vst3>\n";
+    return {};
+}
+
+int run (const juce::File& outFolder, const juce::File& bundle)
+{
     vornaHost::xscreen::ignoreXErrors();
     outFolder.createDirectory();
 
@@ -291,6 +317,17 @@ int run (const juce::StringArray& args)
 
 int main (int argc, char** argv)
 {
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+
+    const auto outFolder = fileFromArgument (argumentAfter (args, "--out", "."));
+    const auto bundle = findPlugin (args);
+
+    if (bundle == juce::File())
+        return 1;
+
     std::string home = "/tmp/vorna-editorshot-XXXXXX";
 
     if (mkdtemp (home.data()) == nullptr || setenv ("HOME", home.c_str(), 1) != 0 || unsetenv ("XDG_CONFIG_HOME") != 0)
@@ -300,12 +337,7 @@ int main (int argc, char** argv)
 
     {
         juce::ScopedJuceInitialiser_GUI gui;
-        juce::StringArray args;
-
-        for (int i = 1; i < argc; ++i)
-            args.add (argv[i]);
-
-        result = run (args);
+        result = run (outFolder, bundle);
     }
 
     juce::File (home).deleteRecursively();

@@ -11,6 +11,10 @@ constexpr int buttonRightInset = 36;
 constexpr int buttonBottomInset = 34;
 constexpr int menuGapFromButton = 4;
 constexpr int menuBottomGap = 8;
+// A window size within this many pixels of a table size holds it.
+constexpr int hostRoundingSlack = 1;
+// Fills a host window larger than the editor, as dark as the editor's own edges.
+constexpr juce::uint32 marginColour = 0xff000000;
 } // namespace
 
 Surface::Surface (std::unique_ptr<nolAaxAutomation::Editor> contentToOwn, const juce::String& productName,
@@ -55,6 +59,12 @@ juce::PropertiesFile::Options Surface::makeSettingsOptions() const { return sett
 //==============================================================================
 void Surface::resized() { applyScale(); }
 
+void Surface::paint (juce::Graphics& g)
+{
+    g.excludeClipRegion (content->getBoundsInParent());
+    g.fillAll (juce::Colour (marginColour));
+}
+
 void Surface::applyScale()
 {
     const int w = content->getWidth(), h = content->getHeight();
@@ -62,8 +72,17 @@ void Surface::applyScale()
     if (w <= 0 || h <= 0)
         return;
 
-    // Uniform, anchored at the top left.
-    const float s = juce::jmin ((float) getHeight() / (float) h, (float) getWidth() / (float) w);
+    // Uniform, anchored at the top left. An area larger than a table size shows the largest size it holds and
+    // leaves the rest as margin, never a size between two; only one too small for every size is filled.
+    int areaWidth = getWidth(), areaHeight = getHeight();
+
+    if (const int p = largestSizeWithin (areaWidth, areaHeight, w, h, hostRoundingSlack); p != 0)
+    {
+        areaWidth = w * p / 100;
+        areaHeight = p * h / 100;
+    }
+
+    const float s = juce::jmin ((float) areaHeight / (float) h, (float) areaWidth / (float) w);
     const auto transform = juce::AffineTransform::scale (s);
     content->setTransform (transform);
     resizeButton.setTransform (transform);
@@ -104,15 +123,11 @@ int Surface::percentFromBounds() const
     const auto area = outer->getLocalArea (window, window->getLocalBounds());
     const int w = content->getWidth(), h = content->getHeight();
 
-    for (auto p : sizeTable)
-    {
-        const int pw = w * p / 100, ph = p * h / 100;
-
-        if (std::abs (pw - area.getWidth()) <= 1 && std::abs (ph - area.getHeight()) <= 1 && outer->getWidth() == pw && outer->getHeight() == ph)
-            return p;
-    }
-
-    return 0;
+    // The largest size that both the window and the outer editor hold. A window a little larger than the size
+    // asked for (a host toolbar wider than a small editor) shows that size; a window the host kept at the old
+    // size shows the old one, or none while the outer editor is still at the size asked for.
+    const int shown = largestSizeWithin (area.getWidth(), area.getHeight(), w, h, hostRoundingSlack);
+    return shown == largestSizeWithin (outer->getWidth(), outer->getHeight(), w, h, hostRoundingSlack) ? shown : 0;
 }
 
 void Surface::applySize (int percent, bool save)

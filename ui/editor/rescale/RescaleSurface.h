@@ -45,7 +45,8 @@ public:
 
     bool fitsOnDisplay (int percent) const;
 
-    // The table size the host window has now, 0 when none or no window.
+    // The table size the host window shows now: the largest one it holds, when the outer editor holds the
+    // same; 0 when none or no window.
     int percentFromBounds() const;
 
     juce::PropertiesFile::Options makeSettingsOptions() const;
@@ -62,6 +63,7 @@ public:
     void setFadeClock (std::function<double()> newClock) { fadeClock = std::move (newClock); }
 
     void resized() override;
+    void paint (juce::Graphics& g) override;
 
     nolAaxAutomation::Editor* getContent() const noexcept { return content.get(); }
     ResizeButton& getResizeButton() noexcept { return resizeButton; }

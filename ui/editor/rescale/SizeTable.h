@@ -22,6 +22,19 @@ constexpr bool isTableSize (int percent) noexcept
     return false;
 }
 
+// The largest table size at which an editor of width x height lies within an area, up to `slack` pixels
+// short in either axis (hosts round their window sizes); 0 when none does.
+constexpr int largestSizeWithin (int areaWidth, int areaHeight, int width, int height, int slack) noexcept
+{
+    int found = 0;
+
+    for (auto p : sizeTable)
+        if (width * p / 100 <= areaWidth + slack && p * height / 100 <= areaHeight + slack)
+            found = p;
+
+    return found;
+}
+
 // Room left free on the display for the host's window frame.
 constexpr int frameAllowanceWidth = 32;
 constexpr int frameAllowanceHeight = 72;
