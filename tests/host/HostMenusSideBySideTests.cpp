@@ -2,6 +2,7 @@
 // as on two tracks of a DAW. A menu open in one editor must not take a click meant for the other: the click
 // falls where the user put it, never on the menu at the same spot of the first editor.
 
+#include "ScreenWaits.h"
 #include "TestSupport.h"
 #include "TwoHostedInstances.h"
 
@@ -71,9 +72,11 @@ TEST_F (HostedMenusSideBySide, AClickInTheOtherEditorNeverChoosesFromTheOpenMenu
             const auto modeBefore = otherMode.getValue();
             drive.setValueNotifyingHost (0.9f);
 
-            // The item's place in the editor with the menu, as it looks with the menu closed.
+            // The item's place in the editor with the menu, as it looks with the menu closed: painted (a new
+            // editor's first paint can come late on a busy machine) and done with the last menu's fade.
             const auto itemArea = juce::Rectangle<int> (40, 16).withCentre (at (withMenu, menu.item.x, menu.item.y));
-            const auto closed = grab (itemArea);
+            const auto closed = vornaTest::waitForPaintedScreen (itemArea);
+            ASSERT_TRUE (closed.isValid());
 
             ASSERT_TRUE (vornaHost::xscreen::click (at (withMenu, menu.opener.x, menu.opener.y), menu.button));
             ASSERT_TRUE (vornaTest::runMessageLoopUntil ([&] { return ! looksLike (closed, grab (itemArea)); }))

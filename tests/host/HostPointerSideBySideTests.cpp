@@ -47,24 +47,33 @@ protected:
         if (! shown)
             return shown;
 
+        // Until the editor paints at its new size, which on a busy machine can come well after the window
+        // grew, the window shows its old picture: the place of the preset name at 150 % then shows another
+        // part of the top bar.
+        const auto before = vornaHost::xscreen::grab (area (i, presetBox, 150));
+
         vornaHost::xscreen::click (at (i, { 432, 384 + 4 + 2 * 32 + 16 }));
 
         if (! window.waitForEditorSize (768, 792))
             return ::testing::AssertionFailure() << "editor " << i << " never reached 150 %";
 
         percent[i] = 150;
+
+        if (! vornaTest::waitForScreenChange (area (i, presetBox), before))
+            return ::testing::AssertionFailure() << "editor " << i << " never painted at 150 %";
+
         return ::testing::AssertionSuccess();
     }
 
-    // A design point of an editor, on the screen.
-    juce::Point<int> at (size_t i, juce::Point<int> designPoint) const
+    // A design point of an editor, on the screen: at the editor's size, or at another one.
+    juce::Point<int> at (size_t i, juce::Point<int> designPoint, int atPercent = 0) const
     {
-        return windows[i]->getEditorScreenBounds().getPosition() + designPoint * percent[i] / 100;
+        return windows[i]->getEditorScreenBounds().getPosition() + designPoint * (atPercent > 0 ? atPercent : percent[i]) / 100;
     }
 
-    juce::Rectangle<int> area (size_t i, juce::Rectangle<int> designArea) const
+    juce::Rectangle<int> area (size_t i, juce::Rectangle<int> designArea, int atPercent = 0) const
     {
-        return { at (i, designArea.getPosition()), at (i, designArea.getBottomRight()) };
+        return { at (i, designArea.getPosition(), atPercent), at (i, designArea.getBottomRight(), atPercent) };
     }
 
     std::vector<float> parameterValues (size_t i) const
@@ -144,9 +153,9 @@ TEST_P (HostedPointerArrangements, AWheelNotchTurnsTheKnobUnderThePointerWhichev
 
 TEST_P (HostedPointerArrangements, TheHoverLightsThePresetNameUnderThePointerOnly)
 {
-    // Both preset names dark, the pointer off both editors.
-    vornaHost::xscreen::moveMouse ({ 1900, 1180 });
-    const juce::Image dark[] = { vornaTest::waitForStillScreen (area (0, presetBox)), vornaTest::waitForStillScreen (area (1, presetBox)) };
+    // Both preset names dark, the pointer off both editors (and never on their preset names before).
+    vornaHost::xscreen::moveMouse (offTheEditors);
+    const juce::Image dark[] = { vornaTest::waitForPaintedScreen (area (0, presetBox)), vornaTest::waitForPaintedScreen (area (1, presetBox)) };
     ASSERT_TRUE (dark[0].isValid() && dark[1].isValid());
 
     for (size_t target = 0; target < 2; ++target)
@@ -185,7 +194,7 @@ TEST_F (HostedPointerSideBySide, AWheelNotchTurnsTheKnobUnderThePointerAfterTheW
         SCOPED_TRACE ("over editor " + juce::String ((int) target) + " after a press in editor " + juce::String ((int) pressed));
         // The plug-in reads the press before the later wheel notch.
         press (pressed);
-        vornaHost::xscreen::moveMouse ({ 1900, 1180 });
+        vornaHost::xscreen::moveMouse (offTheEditors);
         const auto pressedPlace = windows[pressed]->getScreenBounds();
         windows[target]->setTopLeftPosition (ontoItsPlace[round]);
         windows[pressed]->setTopLeftPosition (away);

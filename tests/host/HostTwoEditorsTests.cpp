@@ -45,10 +45,10 @@ protected:
         const auto origin = window.getEditorScreenBounds().getPosition();
         const auto pedal = juce::Rectangle<int> (20, 80, 470, 320) + origin;
         const auto footswitch = juce::Point<int> (264, 440) + origin;
-        const auto undimmed = vornaTest::waitForStillScreen (pedal);
+        const auto undimmed = vornaTest::waitForPaintedScreen (pedal);
 
         if (! undimmed.isValid())
-            return ::testing::AssertionFailure() << "editor " << index << ": the pedal never held still";
+            return ::testing::AssertionFailure() << "editor " << index << ": the pedal was never painted and still";
 
         if (! vornaHost::xscreen::click (footswitch))
             return ::testing::AssertionFailure() << "no click could be sent";

@@ -33,6 +33,12 @@ juce::Image waitForStillScreen (juce::Rectangle<int> area)
     return waitForStillPicture (area, [] (const juce::Image&) { return true; });
 }
 
+juce::Image waitForPaintedScreen (juce::Rectangle<int> area)
+{
+    const juce::Image black (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    return waitForStillPicture (area, [&] (const juce::Image& now) { return vornaHost::xscreen::differingShare (black, now) > 0.5; });
+}
+
 bool waitForScreenChange (juce::Rectangle<int> area, const juce::Image& before, double share)
 {
     return waitForStillPicture (area, [&] (const juce::Image& now) { return vornaHost::xscreen::differingShare (before, now) > share; }).isValid();

@@ -13,6 +13,11 @@ namespace vornaTest
 // running) and returns its picture; a null image when it never did.
 juce::Image waitForStillScreen (juce::Rectangle<int> area);
 
+// Waits until the screen area holds still and is painted (less than half of it black: until its first paint,
+// which on a busy machine can come a while after it opened, an editor's window shows the black beneath it),
+// and returns its picture; a null image when it never was.
+juce::Image waitForPaintedScreen (juce::Rectangle<int> area);
+
 // Waits until more than the share of the area differs from the picture taken before and the area holds
 // still: a menu or a dialog has opened or gone, and its fade has finished.
 bool waitForScreenChange (juce::Rectangle<int> area, const juce::Image& before, double share = 0.3);

@@ -12,13 +12,18 @@
 namespace vornaTest
 {
 // Two VORNA instances loaded from the built VST3 in one host process, as on two tracks of a DAW, with a place
-// for an editor window each. No interface-size file is left behind.
+// for an editor window each. No interface-size file is left behind, and the pointer starts off the editors'
+// places, wherever an earlier test left it.
 class TwoHostedInstances : public ::testing::Test
 {
 protected:
+    // A screen position off both editors, at any size.
+    static constexpr juce::Point<int> offTheEditors { 1900, 1180 };
+
     void SetUp() override
     {
         vornaHost::xscreen::ignoreXErrors();
+        vornaHost::xscreen::moveMouse (offTheEditors);
         vornaHost::interfaceSizeFile().deleteFile();
 
         for (auto& p : plugins)

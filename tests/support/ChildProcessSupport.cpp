@@ -20,7 +20,9 @@ int countZombieChildren()
         const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
         const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
 
-        if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == self)
+        const auto name = stat.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false);
+
+        if (fields.size() >= 2 && fields[0] == "Z" && fields[1].getIntValue() == self && name != "gsettings" && name != "dconf")
             ++zombies;
     }
 

@@ -5,7 +5,9 @@
 // For tests of code that starts other programs: the programs it would find, and what it leaves behind.
 namespace vornaTest
 {
-// How many children of this test program have ended without being reaped (zombies).
+// How many children of this test program have ended without being reaped (zombies). The framework's own
+// queries of the desktop's settings ("gsettings", "dconf") don't count: it stops waiting for them after
+// 200 ms and never reaps them, so on a busy machine one of them is left from the first window.
 int countZombieChildren();
 
 // PATH is the given folder while this lives, then what it was.
