@@ -4,12 +4,11 @@
 
 namespace nolSig::dsp
 {
-// The coefficients of the filters retuned while they play, from one sample of a block on: while a user cutoff,
-// Tone or Mode ramps they change every 32 samples, so a block is a short list of these.
+// The coefficients of the filters retuned while they play, from one sample of a block on: while Tone or Mode
+// ramps they change every 32 samples, so a block is a short list of these.
 struct CoefficientSegment
 {
     int start = 0;
-    TptFilter::Coefficients hpf, lpf; // the user filters
     TptFilter::Coefficients modeHighPass, toneLowPass;
 };
 } // namespace nolSig::dsp

@@ -25,6 +25,7 @@ void CrossfadingChain::prepare (double sampleRate, int maximumBlockSize, const C
     fade.reset (fadeSteps);
     fade.setCurrentAndTargetValue (1.0f);
     fading = false;
+    settleLeft = 0;
     jumpWaiting = false;
 }
 
@@ -41,11 +42,12 @@ void CrossfadingChain::reset() noexcept
     chain.reset();
     fade.setCurrentAndTargetValue (1.0f);
     fading = false;
+    settleLeft = 0;
 }
 
 void CrossfadingChain::setSettings (const ChainSettings& newSettings, bool isJump) noexcept
 {
-    isJump = isJump || chain.changesUserFilters (newSettings);
+    isJump = isJump || chain.changesFilterPlacement (newSettings);
 
     // Taken as a move, a jump during a crossfade would ramp the new chain through every setting in between.
     if (fading && (jumpWaiting || (isJump && ! sameBits (newSettings, chain.getSettings()))))
@@ -71,6 +73,7 @@ bool CrossfadingChain::startCrossfade (const ChainSettings& newSettings) noexcep
     fade.setCurrentAndTargetValue (-(float) settle / (float) fadeSteps);
     fade.setTargetValue (1.0f);
     fading = true;
+    settleLeft = settle;
     return true;
 }
 
@@ -92,10 +95,17 @@ SignalChain::Peaks CrossfadingChain::process (float* const* channels, int numCha
         if (fading && jumpWaiting)
             n = std::min (n, fade.getRemainingSteps());
 
+        // The new chain's limiter takes over the outgoing one's gains when it is first heard.
+        if (fading && settleLeft > 0)
+            n = std::min (n, settleLeft);
+
         const auto p = fading ? processFadingPiece (piece, numChannels, n, sampleRate) : chain.process (piece, numChannels, n, sampleRate);
         peaks.input = std::max (peaks.input, p.input);
         peaks.output = std::max (peaks.output, p.output);
         start += n;
+
+        if (settleLeft > 0 && (settleLeft -= n) == 0)
+            chain.takeLimiterGainsFrom (outgoing);
 
         if (! fading && jumpWaiting)
         {

@@ -17,10 +17,12 @@ namespace nolSig::dsp
 // the two ends never is. A jump that comes while a crossfade runs waits for its end and then crossfades from
 // there: only the newest state is heard, nothing in between ramps, and the newest is in place within two
 // crossfades.
-// A change of the user filters (another placement, a cutoff moved, a filter switched on or off) is taken as a jump
-// too: a filter that moves while it plays pops (see SignalChain::changesUserFilters). Such a jump first lets the
-// new chain play unheard for 20 ms, so that its filters and the pedal behind them settle on the signal, then
-// crossfades.
+// The user filters moved to the other placement are taken as a jump too: the pedal between the two placements
+// hears another signal (see SignalChain::changesFilterPlacement). Every other move of the user filters the chain
+// makes itself, inside its filter section. A jump that lands the user filters somewhere new first lets the new
+// chain play unheard for 20 ms, so that its filters and the pedal behind them settle on the signal, then
+// crossfades; the new chain's limiter then takes over the outgoing one's gains, so what it heard unheard never
+// ducks the sound.
 // Audio thread: setSettings, process and reset never allocate, lock or wait. prepare allocates.
 class CrossfadingChain
 {
@@ -50,6 +52,8 @@ private:
     // Runs to 1 over the crossfade; from below 0 when the new chain settles unheard first.
     ControlRamp fade;
     int fadeSteps = 0, settleSteps = 0;
+    // Samples until the new chain is first heard.
+    int settleLeft = 0;
     bool fading = false;
 
     // The newest jump's settings while they wait for the running crossfade to end.

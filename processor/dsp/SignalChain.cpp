@@ -18,7 +18,6 @@ namespace
 {
 constexpr double fallbackSampleRate = 44100.0;
 constexpr int fallbackBlockSize = 64;
-constexpr float userFilterResonance = 0.70710677f;
 constexpr float weightEpsilon = 1.0e-6f;
 
 // A fade-in starts from at most 80 dB above the threshold.
@@ -42,8 +41,6 @@ constexpr double rampSeconds[] = {
     gainRampSeconds,    // bite drive
     gainRampSeconds,    // bite normalisation
     gainRampSeconds,    // bite mix
-    0.04,               // hpf on
-    0.02,               // lpf on
     0.02,               // placement
     limiterRampSeconds, // limiter on
     limiterRampSeconds, // release coefficient
@@ -51,8 +48,6 @@ constexpr double rampSeconds[] = {
     limiterRampSeconds, // delay
     (double) 0.05f,     // polarity
     limiterRampSeconds, // limiter threshold scale
-    0.02,               // hpf cutoff
-    0.02,               // lpf cutoff
     0.02,               // tone
     0.02,               // mode corner
 };
@@ -88,7 +83,7 @@ float delayInSamples (float ms, float rate, int maximum) noexcept
 }
 
 // The control values of a block: one per control (constant path) or one row per control (ramping path), with
-// the user filter coefficient segments.
+// the Tone and Mode coefficient segments.
 struct ConstantControls
 {
     float values[32] {};
@@ -117,7 +112,7 @@ std::uint32_t bitsOf (float v) noexcept
 }
 } // namespace
 
-static_assert (std::size (rampSeconds) == 24);
+static_assert (std::size (rampSeconds) == 20);
 static_assert (sizeof (ChainSettings) == 18 * sizeof (float), "ChainSettings holds floats only");
 
 //==============================================================================
@@ -147,14 +142,10 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
 
     forEachVoicingStage ([] (auto& s) { s.reset(); });
 
-    const float hpfHz = valueOr (settings.hpfHz, 0.0f);
-    const float lpfHz = valueOr (settings.lpfHz, 20001.0f);
-    const float hpfCutoff = belowNyquist (params::clampHpfCutoff (hpfHz), rateF);
-    const float lpfCutoff = belowNyquist (params::clampLpfCutoff (lpfHz, rateF), rateF);
-    updateUserFilterCoefficients (hpfCutoff, lpfCutoff, true);
+    filterMorph.prepare (rate, UserFilterMorph::settingFor (valueOr (settings.hpfHz, 0.0f), valueOr (settings.lpfHz, 20001.0f), rate));
     filterUpdateCountdown = 0;
-    userFiltersPre.reset();
-    userFiltersPost.reset();
+    userFiltersPre.prepare (UserFilterMorph::historyLength (rate));
+    userFiltersPost.prepare (UserFilterMorph::historyLength (rate));
 
     for (size_t k = 0; k < ramps.size(); ++k)
     {
@@ -171,8 +162,6 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     maxDelaySamples = juce::jlimit (0, 8192, (int) std::ceil (rateF * 0.006f));
     phaseDelay.prepare (maxDelaySamples);
 
-    ramps[ctlHpfCutoff].setCurrentAndTargetValue (hpfCutoff);
-    ramps[ctlLpfCutoff].setCurrentAndTargetValue (lpfCutoff);
     setBlockTargets (0, rateF);
     blockInputsKnown = false;
     rampsSettled = false;
@@ -189,6 +178,7 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     scratch.controlStorage.assign ((size_t) numRamps * (size_t) blockSize, 0.0f);
     scratch.coefficientSegments.assign ((size_t) blockSize + 1, {});
     scratch.dryStorage.assign (2 * (size_t) blockSize, 0.0f);
+    scratch.filterShares.assign ((size_t) blockSize, 0.0f);
     maxBlockSize = blockSize;
 }
 
@@ -209,10 +199,10 @@ void SignalChain::reset() noexcept
     for (auto& r : ramps)
         r.setCurrentAndTargetValue (r.getTargetValue());
 
-    updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
     updateVoicingCoefficients (ramps[ctlTone].getCurrentValue(), ramps[ctlModeCorner].getCurrentValue(), false);
     filterUpdateCountdown = 0;
     rampsSettled = false;
+    filterMorph.land();
 
     forEachVoicingStage ([] (auto& s) { s.reset(); });
     userFiltersPre.reset();
@@ -222,46 +212,22 @@ void SignalChain::reset() noexcept
     phaseDelay.reset();
 }
 
+bool SignalChain::changesFilterPlacement (const ChainSettings& other) const noexcept
+{
+    auto anyOn = [] (const ChainSettings& c) {
+        return params::isHpfActive (valueOr (c.hpfHz, 0.0f)) || params::isLpfActive (valueOr (c.lpfHz, 20001.0f));
+    };
+
+    return choiceOf (settings.filterPlacement, 1) != choiceOf (other.filterPlacement, 1) && (anyOn (settings) || anyOn (other));
+}
+
 bool SignalChain::changesUserFilters (const ChainSettings& other) const noexcept
 {
-    struct Filters
-    {
-        bool pre, hpfOn, lpfOn;
-        float hpf, lpf;
-    };
-
-    const auto rate = (float) preparedSampleRate;
-    auto filtersOf = [rate] (const ChainSettings& s) {
-        const float hpfHz = valueOr (s.hpfHz, 0.0f);
-        const float lpfHz = valueOr (s.lpfHz, 20001.0f);
-        return Filters { choiceOf (s.filterPlacement, 1) == 0, params::isHpfActive (hpfHz), params::isLpfActive (lpfHz),
-                         belowNyquist (params::clampHpfCutoff (hpfHz), rate), belowNyquist (params::clampLpfCutoff (lpfHz, rate), rate) };
-    };
-
-    const auto a = filtersOf (settings), b = filtersOf (other);
-
-    if (a.pre != b.pre)
-        return a.hpfOn || a.lpfOn || b.hpfOn || b.lpfOn;
-
-    return a.hpfOn != b.hpfOn || a.lpfOn != b.lpfOn || (b.hpfOn && a.hpf != b.hpf) || (b.lpfOn && a.lpf != b.lpf);
+    const auto filters = UserFilterMorph::settingFor (valueOr (other.hpfHz, 0.0f), valueOr (other.lpfHz, 20001.0f), preparedSampleRate);
+    return changesFilterPlacement (other) || filterMorph.isMoving() || filters != filterMorph.getSet (filterMorph.getPlayingSet()).setting;
 }
 
 //==============================================================================
-void SignalChain::updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept
-{
-    if (force || hpfCutoff != lastHpfCutoff)
-    {
-        hpfCoefficients = TptFilter::design (preparedSampleRate, hpfCutoff, userFilterResonance);
-        lastHpfCutoff = hpfCutoff;
-    }
-
-    if (force || lpfCutoff != lastLpfCutoff)
-    {
-        lpfCoefficients = TptFilter::design (preparedSampleRate, lpfCutoff, userFilterResonance);
-        lastLpfCutoff = lpfCutoff;
-    }
-}
-
 void SignalChain::updateVoicingFilters (float sampleRate, bool force) noexcept
 {
     using Design = juce::dsp::IIR::ArrayCoefficients<float>;
@@ -411,30 +377,7 @@ void SignalChain::setBlockTargets (int numChannels, float rate)
     ramps[ctlPlacement].setTargetValue (choiceOf (settings.filterPlacement, 1) != 0 ? 1.0f : 0.0f);
     ramps[ctlPolarity].setTargetValue (switchOf (settings.wetPolarity) ? -1.0f : 1.0f);
 
-    // User filter cutoffs follow the parameter only while the filter is on.
-    const float hpfHz = valueOr (settings.hpfHz, 0.0f);
-    const float lpfHz = valueOr (settings.lpfHz, 20001.0f);
-    const bool hpfActive = params::isHpfActive (hpfHz);
-    const bool lpfActive = params::isLpfActive (lpfHz);
-
-    if (hpfActive)
-    {
-        const float c = belowNyquist (params::clampHpfCutoff (hpfHz), rate);
-        if (c != ramps[ctlHpfCutoff].getTargetValue())
-            filterUpdateCountdown = 0;
-        ramps[ctlHpfCutoff].setTargetValue (c);
-    }
-
-    if (lpfActive)
-    {
-        const float c = belowNyquist (params::clampLpfCutoff (lpfHz, rate), rate);
-        if (c != ramps[ctlLpfCutoff].getTargetValue())
-            filterUpdateCountdown = 0;
-        ramps[ctlLpfCutoff].setTargetValue (c);
-    }
-
-    ramps[ctlHpfOn].setTargetValue (hpfActive ? 1.0f : 0.0f);
-    ramps[ctlLpfOn].setTargetValue (lpfActive ? 1.0f : 0.0f);
+    filterMorph.setTarget (UserFilterMorph::settingFor (valueOr (settings.hpfHz, 0.0f), valueOr (settings.lpfHz, 20001.0f), preparedSampleRate));
 
     ramps[ctlDelay].setTargetValue (delayInSamples (valueOr (settings.delayMs, 0.0f), rate, maxDelaySamples));
     limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
@@ -467,6 +410,9 @@ void SignalChain::setLimiterOnTarget (bool on) noexcept
 
     for (int k : controlsAheadOfLimiter)
         limiterHoldBudget = std::max (limiterHoldBudget, ramps[(size_t) k].getRampLength());
+
+    // The user filters' moves count too (their on/off fades once took 40 ms).
+    limiterHoldBudget = std::max (limiterHoldBudget, rampSteps (preparedSampleRate, 0.04));
 }
 
 // Samples at the start of this block during which a fading-out limiter keeps its weight: until the controls
@@ -479,7 +425,7 @@ int SignalChain::limiterFadeOutHold (int n) noexcept
     if (limiterHoldBudget <= 0 || ! weight.isSmoothing() || ! (weight.getTargetValue() < weight.getCurrentValue()))
         return 0;
 
-    int moving = 0;
+    int moving = filterMorph.isMoving() ? n : 0;
     for (int k : controlsAheadOfLimiter)
         moving = std::max (moving, ramps[(size_t) k].getRemainingSteps());
 
@@ -561,13 +507,43 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
         for (auto& r : ramps)
             r.setCurrentAndTargetValue (r.getTargetValue());
 
-        // The filters of the other placement hold whatever they last heard, maybe long ago: they start from silence.
+        // The user filters land on their new setting too. Those of the other placement hold whatever they last
+        // heard, maybe long ago: they start from silence.
+        filterMorph.land();
+
         if (const float placementNow = ramps[ctlPlacement].getCurrentValue(); placementNow != placementBefore)
             (placementNow > 0.5f ? userFiltersPost : userFiltersPre).reset();
 
         limiterHoldBudget = 0;
         filterUpdateCountdown = 0;
     }
+
+    // A piece never spans two phases of a filter move, so every stage starts on its own sample whatever the
+    // host's blocks.
+    Peaks peaks;
+
+    for (int start = 0; start < n;)
+    {
+        if (filterMorph.startStageIfDue())
+        {
+            userFiltersPre.beginStage (filterMorph);
+            userFiltersPost.beginStage (filterMorph);
+        }
+
+        const int part = std::min (n - start, filterMorph.samplesLeftInPhase());
+        float* pointers[2] = { wet[0] + start, numChannels == 2 ? wet[1] + start : nullptr };
+        const auto p = processPart (pointers, numChannels, part, rate);
+        filterMorph.advance (part);
+        peaks.input = std::max (peaks.input, p.input);
+        peaks.output = std::max (peaks.output, p.output);
+        start += part;
+    }
+
+    return peaks;
+}
+
+SignalChain::Peaks SignalChain::processPart (float* const* wet, int numChannels, int n, float rate) noexcept
+{
 
     limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
 
@@ -595,9 +571,8 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
         if (numChannels < 2)
             controls.values[ctlChannelLink] = 1.0f;
 
-        updateUserFilterCoefficients (ramps[ctlHpfCutoff].getCurrentValue(), ramps[ctlLpfCutoff].getCurrentValue(), false);
         updateVoicingCoefficients (ramps[ctlTone].getCurrentValue(), ramps[ctlModeCorner].getCurrentValue(), false);
-        scratch.coefficientSegments[0] = { 0, hpfCoefficients, lpfCoefficients, modeCoefficients, toneCoefficients };
+        scratch.coefficientSegments[0] = { 0, modeCoefficients, toneCoefficients };
         controls.segments = scratch.coefficientSegments.data();
         controls.numSegments = 1;
         run (controls);
@@ -628,22 +603,19 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             }
         }
 
-        // Coefficients follow a moving cutoff, Tone or Mode every 32 samples, and once more on the sample where its
-        // ramp ends.
+        // Coefficients follow a moving Tone or Mode every 32 samples, and once more on the sample where its ramp
+        // ends.
         auto lastStepIn = [n] (const ControlRamp& r) { return r.isSmoothing() && r.getRemainingSteps() <= n ? r.getRemainingSteps() - 1 : -1; };
-        const int ends[] = { lastStepIn (ramps[ctlHpfCutoff]), lastStepIn (ramps[ctlLpfCutoff]), lastStepIn (ramps[ctlTone]),
-                             lastStepIn (ramps[ctlModeCorner]) };
+        const int ends[] = { lastStepIn (ramps[ctlTone]), lastStepIn (ramps[ctlModeCorner]) };
 
-        for (int k : { ctlHpfCutoff, ctlLpfCutoff, ctlTone, ctlModeCorner })
+        for (int k : { ctlTone, ctlModeCorner })
             ramps[(size_t) k].fill (row (k), n);
 
-        const float* hpfCutoffs = row (ctlHpfCutoff);
-        const float* lpfCutoffs = row (ctlLpfCutoff);
         const float* tones = row (ctlTone);
         const float* modeCorners = row (ctlModeCorner);
 
         auto* segments = scratch.coefficientSegments.data();
-        segments[0] = { 0, hpfCoefficients, lpfCoefficients, modeCoefficients, toneCoefficients };
+        segments[0] = { 0, modeCoefficients, toneCoefficients };
         int numSegments = 1;
 
         // Straight from one update to the next: the countdown running out or a ramp ending, whichever comes first.
@@ -662,11 +634,10 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
             }
 
             const bool finished = std::find (std::begin (ends), std::end (ends), next) != std::end (ends);
-            updateUserFilterCoefficients (hpfCutoffs[next], lpfCutoffs[next], finished);
             updateVoicingCoefficients (tones[next], modeCorners[next], finished);
             filterUpdateCountdown = coefficientCadence - 1;
             numSegments = next == 0 ? 0 : numSegments;
-            segments[numSegments++] = { next, hpfCoefficients, lpfCoefficients, modeCoefficients, toneCoefficients };
+            segments[numSegments++] = { next, modeCoefficients, toneCoefficients };
             i = next + 1;
         }
 
@@ -724,9 +695,12 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
         blockInputPeak = peak;
     }
 
+    const float* shares = scratch.filterShares.data();
+    if (filterMorph.getPhase() == UserFilterMorph::Phase::fading)
+        filterMorph.fillFade (scratch.filterShares.data(), n);
+
     if (Controls::ramping || 1.0f - k.get (ctlPlacement, 0) > weightEpsilon)
-        userFiltersPre.process<NumChannels> (wet, n, k.segments, k.numSegments, control (ctlHpfOn), control (ctlLpfOn),
-                                             [&k] (int i) { return 1.0f - k.get (ctlPlacement, i); });
+        userFiltersPre.process<NumChannels> (wet, n, filterMorph, shares, [&k] (int i) { return 1.0f - k.get (ctlPlacement, i); });
 
     modeHighPass.process<NumChannels> (wet, n, k.segments, k.numSegments, &CoefficientSegment::modeHighPass);
 
@@ -770,8 +744,7 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
     }
 
     if (Controls::ramping || k.get (ctlPlacement, 0) > weightEpsilon)
-        userFiltersPost.process<NumChannels> (wet, n, k.segments, k.numSegments, control (ctlHpfOn), control (ctlLpfOn),
-                                              control (ctlPlacement));
+        userFiltersPost.process<NumChannels> (wet, n, filterMorph, shares, control (ctlPlacement));
 
     for (int c = 0; c < NumChannels; ++c)
     {

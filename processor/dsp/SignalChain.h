@@ -66,14 +66,24 @@ public:
     void setSettings (const ChainSettings& newSettings) noexcept { settings = newSettings; }
     const ChainSettings& getSettings() const noexcept { return settings; }
 
-    // The next process call sets every control to its new value at once instead of ramping to it.
+    // The next process call sets every control, the user filters included, to its new value at once instead of
+    // moving to it.
     void jumpToSettingsAtNextBlock() noexcept { jumpAtNextBlock = true; }
 
-    // Whether `other` sets the user filters differently from the settings in place: another placement (with a
-    // filter on at either), another cutoff, or a filter switched on or off. Such a change is crossfaded, not glided:
-    // ahead of the drive a moving filter's transient turns into a pop, and after the pedal a high-pass whose corner
-    // falls keeps the level it held as a slowly fading offset.
+    // Whether `other` puts the user filters at the other placement while one of them is on (at either end). The
+    // pedal between the two placements hears something else, so such a change needs the whole chain crossfaded;
+    // every other move of the filters the chain makes itself (see UserFilterMorph).
+    bool changesFilterPlacement (const ChainSettings& other) const noexcept;
+
+    // Whether a jump to `other` lands the user filters somewhere else than where they play: another placement, a
+    // cutoff, a filter switched on or off, or a move of theirs still under way.
     bool changesUserFilters (const ChainSettings& other) const noexcept;
+
+    // Continues the limiting of a chain that was playing: its limiter's gains.
+    void takeLimiterGainsFrom (const SignalChain& other) noexcept { limiter.setGains (other.limiter.getGains()); }
+
+    // Whether the user filters are on their way to a new setting.
+    bool areUserFiltersMoving() const noexcept { return filterMorph.isMoving(); }
 
     // Takes over everything another chain, prepared alike, has heard and holds: filters, delay line, limiter,
     // ramps and settings. Allocates nothing; false (and nothing copied) when the two were prepared differently.
@@ -91,13 +101,12 @@ public:
     static float usableBiteScale (float scale) noexcept;
     static float usableDriveScale (float scale) noexcept;
 
-    // While a user cutoff, Tone or Mode ramps, the coefficients of the filters they move follow every this many
-    // samples.
+    // While Tone or Mode ramps, the coefficients of the filters they move follow every this many samples.
     static constexpr int coefficientCadence = 32;
 
 private:
     // Every ramped control. The first numControls are handed to the stages per sample; the rest only drive
-    // filter coefficients: the two user cutoffs, Tone and the corner of the Mode high-pass.
+    // filter coefficients: Tone and the corner of the Mode high-pass.
     enum Control
     {
         ctlInputGain,
@@ -111,8 +120,6 @@ private:
         ctlBiteDrive,
         ctlBiteNorm,
         ctlBiteMix,
-        ctlHpfOn,
-        ctlLpfOn,
         ctlPlacement,
         ctlLimiterOn,
         ctlReleaseCoef,
@@ -121,9 +128,7 @@ private:
         ctlPolarity,
         ctlLimiterThreshold,
         numControls,
-        ctlHpfCutoff = numControls,
-        ctlLpfCutoff,
-        ctlTone,
+        ctlTone = numControls,
         ctlModeCorner,
         numRamps
     };
@@ -135,14 +140,13 @@ private:
     }
 
     // While one of these moves, a limiter switched off keeps limiting.
-    static constexpr int controlsAheadOfLimiter[] = { ctlInputGain, ctlOutputGain, ctlLevel, ctlDriveGain, ctlDriveComp,
-                                                      ctlBiteAmount, ctlBiteDrive, ctlBiteNorm, ctlBiteMix, ctlHpfOn,
-                                                      ctlLpfOn, ctlPlacement, ctlHpfCutoff, ctlLpfCutoff, ctlTone,
-                                                      ctlModeCorner };
+    static constexpr int controlsAheadOfLimiter[] = { ctlInputGain, ctlOutputGain, ctlLevel, ctlDriveGain,
+                                                      ctlDriveComp, ctlBiteAmount, ctlBiteDrive, ctlBiteNorm,
+                                                      ctlBiteMix, ctlPlacement, ctlTone, ctlModeCorner };
 
     Peaks processPiece (float* const* channels, int numChannels, int numSamples, float rate) noexcept;
+    Peaks processPart (float* const* channels, int numChannels, int numSamples, float rate) noexcept;
     void setBlockTargets (int numChannels, float rate);
-    void updateUserFilterCoefficients (float hpfCutoff, float lpfCutoff, bool force) noexcept;
     void updateVoicingFilters (float sampleRate, bool force) noexcept;
     void updateVoicingCoefficients (float tone, float modeCorner, bool force) noexcept;
     void setLimiterOnTarget (bool on) noexcept;
@@ -170,8 +174,7 @@ private:
     std::array<ControlRamp, numRamps> ramps;
 
     UserFilterSection userFiltersPre, userFiltersPost;
-    TptFilter::Coefficients hpfCoefficients, lpfCoefficients;
-    float lastHpfCutoff = -1.0f, lastLpfCutoff = -1.0f;
+    UserFilterMorph filterMorph;
     int filterUpdateCountdown = 0;
 
     // Tone and Mode move their filters' corners along ramps; the other three voicing stages never move.
@@ -207,8 +210,8 @@ private:
 
     bool jumpAtNextBlock = false;
 
-    // Per-sample control values of a ramping block, the coefficient segments and the dry copy;
-    // sized in prepare. Working space only: a state copy leaves each chain its own.
+    // Per-sample control values of a ramping block, the coefficient segments, the dry copy and the incoming user
+    // filters' shares while they fade; sized in prepare. Working space only: a state copy leaves each chain its own.
     struct Scratch
     {
         Scratch() = default;
@@ -218,6 +221,7 @@ private:
         std::vector<float> controlStorage;
         std::vector<CoefficientSegment> coefficientSegments;
         std::vector<float> dryStorage;
+        std::vector<float> filterShares;
     } scratch;
 
     SignalChain (const SignalChain&) = delete;

@@ -64,11 +64,25 @@ struct Step
     std::function<void (RawSettings&, int block)> automate {};
 };
 
+// Whether two settings set the user filters differently.
+bool filtersDiffer (const RawSettings& a, const RawSettings& b)
+{
+    return a[hpfHz] != b[hpfHz] || a[lpfHz] != b[lpfHz] || a[placement] != b[placement];
+}
+
 // Runs the chain and the model through 0.25 s of the same signal in the same host blocks (split where a step
-// begins), each block with the settings of its step, and gives the largest difference between them.
+// begins), each block with the settings of its step, and gives the largest difference between them. The user
+// filters don't glide as the model's do: they move in crossfaded stages and meet the model once at rest, so where
+// a step moves them the run is longer and compared from 0.3 s after that step.
 Mismatch compare (const std::vector<Step>& steps, double rate, int prepared, const std::vector<int>& blocks, int channels)
 {
-    const int length = (int) (rate * 0.25);
+    double filtersRestAt = 0.0;
+    for (size_t k = 1; k < steps.size(); ++k)
+        if (filtersDiffer (steps[k - 1].setup.raw, steps[k].setup.raw))
+            filtersRestAt = steps[k].at + 0.3;
+
+    const int length = (int) (rate * std::max (0.25, filtersRestAt + 0.1));
+    const int comparedFrom = (int) (rate * filtersRestAt);
     auto input = makeSignal (channels, length, rate);
     input[0][(size_t) length / 3] = std::numeric_limits<float>::quiet_NaN();
     auto produced = input;
@@ -105,7 +119,7 @@ Mismatch compare (const std::vector<Step>& steps, double rate, int prepared, con
     Mismatch m;
     for (int c = 0; c < channels; ++c)
     {
-        for (int i = 0; i < length; ++i)
+        for (int i = comparedFrom; i < length; ++i)
         {
             const double a = produced[(size_t) c][(size_t) i];
             const double b = expected[(size_t) c][(size_t) i];

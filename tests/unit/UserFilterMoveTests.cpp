@@ -237,3 +237,205 @@ TEST (UserFilterMoves, CutoffsMovedInOneStepOrManyStayWithinTheSettingsBetween)
 
     expectBounded (moves, oneDecibel, oneAndAHalfDecibels);
 }
+
+//==============================================================================
+// Dips: a filter change never ducks the sound below the quieter of its two ends, with or without the limiter,
+// and a control moved or a state restored while the filters move dips no more than it does alone.
+namespace
+{
+// At `at` seconds (on the next block boundary) the settings become `settings`, as a jump or as automation.
+struct Event
+{
+    double at;
+    RawSettings settings;
+    bool jump = false;
+};
+
+std::vector<std::vector<float>> renderEvents (const std::vector<Event>& events, const Signal& s, int block, double seconds)
+{
+    auto out = sine (2, (int) (s.rate * seconds), s.rate, s.frequency, s.amplitude);
+    const int length = (int) out[0].size();
+
+    nolSig::dsp::CrossfadingChain chain;
+    chain.prepare (s.rate, block, toChainSettings (events.front().settings));
+    size_t next = 1;
+
+    for (int done = 0; done < length;)
+    {
+        for (; next < events.size() && done >= events[next].at * s.rate; ++next)
+            chain.setSettings (toChainSettings (events[next].settings), events[next].jump);
+
+        const int n = std::min (block, length - done);
+        float* pointers[2] = { out[0].data() + done, out[1].data() + done };
+        chain.process (pointers, 2, n, s.rate);
+        done += n;
+    }
+
+    return out;
+}
+
+// The quietest 5 ms of samples from..to-1: the smallest RMS of both channels over any 5 ms window.
+float quietestOf (const std::vector<std::vector<float>>& signal, double rate, int from, int to)
+{
+    const int window = std::max (1, (int) (rate * 0.005));
+    to = std::min (to, (int) signal[0].size());
+    float quietest = std::numeric_limits<float>::max();
+    double sum = 0.0;
+
+    for (int i = std::max (0, from); i < to; ++i)
+    {
+        for (const auto& ch : signal)
+        {
+            sum += (double) ch[(size_t) i] * ch[(size_t) i];
+            if (i - window >= from)
+                sum -= (double) ch[(size_t) (i - window)] * ch[(size_t) (i - window)];
+        }
+
+        if (i - from + 1 >= window)
+            quietest = std::min (quietest, (float) std::sqrt (std::max (0.0, sum) / (2.0 * window)));
+    }
+
+    return quietest;
+}
+
+// A setting held steady: its quietest 5 ms over 0.2..0.3 s (a 5 ms window of a low note varies with its phase).
+float steadyQuietest (const RawSettings& settings, const Signal& s)
+{
+    const auto out = renderEvents ({ { 0.0, settings } }, s, 512, 0.3);
+    return quietestOf (out, s.rate, (int) (s.rate * 0.2), (int) (s.rate * 0.3));
+}
+
+constexpr double changeAt = 0.3;
+
+// The events from `changeAt` on: how far the quietest 5 ms falls below the quietest setting on the way (a setting
+// held between two events is heard as it is), over the whole change and from 50 ms after its first event; the
+// peak and the loudest 5 ms over the loudest setting on the way.
+struct Dip
+{
+    float whole = 0.0f, after50ms = 0.0f, peak = 0.0f, envelope = 0.0f;
+};
+
+Dip dipOf (const RawSettings& from, const std::vector<Event>& changes, const Signal& s, int block)
+{
+    std::vector<Event> events { { 0.0, from } };
+    for (auto e : changes)
+        events.push_back ({ changeAt + e.at, e.settings, e.jump });
+
+    const auto out = renderEvents (events, s, block, changeAt + 0.45);
+    float quieter = steadyQuietest (from, s);
+    auto louder = steadyLevel (from, s);
+
+    for (const auto& e : changes)
+    {
+        quieter = std::min (quieter, steadyQuietest (e.settings, s));
+        louder.takeLouder (steadyLevel (e.settings, s));
+    }
+
+    const int start = (int) (changeAt * s.rate), end = (int) ((changeAt + 0.4) * s.rate);
+    const int settled = (int) ((changeAt + changes.front().at + 0.05) * s.rate) + block;
+    return { decibels (quietestOf (out, s.rate, start, end) / quieter), decibels (quietestOf (out, s.rate, settled, end) / quieter),
+             decibels (peakOf (out, start, end) / louder.peak), decibels (envelopeOf (out, s.rate, start, end) / louder.envelope) };
+}
+
+const std::pair<double, int> dipRuns[] = { { 44100.0, 1 }, { 44100.0, 64 }, { 44100.0, 512 }, { 44100.0, 4096 }, { 96000.0, 64 }, { 96000.0, 4096 }, { 192000.0, 1 }, { 192000.0, 512 }, { 192000.0, 4096 } };
+} // namespace
+
+TEST (UserFilterDips, AFilterChangeNeverDucksBelowTheQuieterEndWithOrWithoutTheLimiter)
+{
+    // Drive 10 into Output +12: both ends peak just below the limiter's threshold, so it has nothing to do.
+    const RawSettings hot = with ({ { drive, 10 }, { outputGain, 12 } });
+    const RawSettings driven = with ({ { drive, 10 } });
+    const struct
+    {
+        const char* name;
+        RawSettings base;
+        int index;
+        float from, to;
+        float amplitude;
+        float allowedDip; // dB, over the whole change
+    } cases[] = {
+        { "HPF off -> 500", hot, hpfHz, hpfOff, 500, 0.25f, -3.0f },
+        { "HPF 80 -> 1k", hot, hpfHz, 80, 1000, 0.25f, -3.0f },
+        { "LPF off -> 800", hot, lpfHz, lpfOff, 800, 0.25f, -3.0f },
+        { "LPF 6k -> 400", hot, lpfHz, 6000, 400, 0.25f, -3.0f },
+        { "HPF off -> 500, full scale", hot, hpfHz, hpfOff, 500, 1.0f, -3.0f },
+        { "placement pre -> post, HPF 300, LPF 3k", with (hot, { { hpfHz, 300 }, { lpfHz, 3000 } }), placement, 0, 1, 0.25f, -1.5f },
+        { "HPF off -> 500, drive 10, full scale", driven, hpfHz, hpfOff, 500, 1.0f, -3.0f },
+        { "HPF 500 -> off, drive 10, full scale", driven, hpfHz, 500, hpfOff, 1.0f, -3.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        Dip worst { 0.0f, 0.0f, -100.0f, -100.0f };
+
+        for (int limiterMode : { 0, 1, 2 })
+            for (const auto& [rate, block] : dipRuns)
+            {
+                const Signal s { rate, 110.0, c.amplitude };
+                const auto from = with (c.base, { { c.index, c.from }, { limiter, (float) limiterMode } });
+                const auto to = with (from, { { c.index, c.to } });
+                const auto d = dipOf (from, { { 0.0, to } }, s, block);
+                const std::string what = std::string (c.name) + ", limiter " + std::to_string (limiterMode) + ", " + std::to_string ((int) rate) + " Hz in blocks of " + std::to_string (block);
+
+                EXPECT_GE (d.whole, c.allowedDip) << what;
+                EXPECT_GE (d.after50ms, -1.0f) << what << " (from 50 ms on)";
+                EXPECT_LE (d.peak, 1.0f) << what;
+                EXPECT_LE (d.envelope, 1.5f) << what;
+                worst = { std::min (worst.whole, d.whole), std::min (worst.after50ms, d.after50ms), std::max (worst.peak, d.peak),
+                          std::max (worst.envelope, d.envelope) };
+            }
+
+        std::printf ("  %-44s dip %+6.1f dB, from 50 ms %+6.1f dB, peak %+5.1f dB, envelope %+5.1f dB\n", c.name, worst.whole,
+                     worst.after50ms, worst.peak, worst.envelope);
+    }
+}
+
+// Drive 7 with a 110 Hz note: the high-pass at 800 Hz takes the note 25 dB down, so the setting between the two
+// events is a quiet one; the low-pass at 800 Hz keeps its level and checks the dip against both ends.
+TEST (UserFilterDips, AControlMovedOrAStateRestoredDuringAFilterChangeDipsNoMoreThanAlone)
+{
+    const RawSettings start = with ({ { drive, 7 } });
+    const RawSettings otherState = with ({ { drive, 4 }, { level, 3 }, { tone, 7 } });
+
+    for (const auto& [filterName, filter] : { std::pair { "HPF off -> 800", std::pair { hpfHz, 800.0f } },
+                                              std::pair { "LPF off -> 800", std::pair { lpfHz, 800.0f } } })
+    {
+        const RawSettings filtered = with (start, { filter });
+
+        // The action alone starts from the same settings, without the filter change.
+        const struct
+        {
+            const char* name;
+            RawSettings alone, during;
+            double after;
+            bool jump;
+        } cases[] = {
+            { "Mix 100 -> 50 % 30 ms after", with (start, { { globalMix, 50 } }), with (filtered, { { globalMix, 50 } }), 0.03, false },
+            { "a state with that filter restored 10 ms after", with (otherState, { filter }), with (otherState, { filter }), 0.01, true },
+            { "a state without it restored 10 ms after", otherState, otherState, 0.01, true },
+        };
+
+        for (const auto& c : cases)
+        {
+            float worstExtra = -100.0f, worstPeak = -100.0f;
+
+            for (const auto& [rate, block] : dipRuns)
+            {
+                const Signal s { rate, 110.0, 0.5f };
+                const auto alone = dipOf (start, { { 0.0, c.alone, c.jump } }, s, block);
+                const auto during = dipOf (start, { { 0.0, filtered }, { c.after, c.during, c.jump } }, s, block);
+                const float extra = alone.whole - during.whole;
+                const std::string what = std::string (c.name) + " " + filterName + " at " + std::to_string ((int) rate) + " Hz in blocks of " + std::to_string (block);
+                worstExtra = std::max (worstExtra, extra);
+                worstPeak = std::max (worstPeak, during.peak);
+
+                EXPECT_LE (extra, 3.0f) << what << ": alone " << alone.whole << " dB, during the filter change " << during.whole << " dB";
+                // Corners between the filter's two with a partial mix can be a little louder than the settings
+                // the events leave.
+                EXPECT_LE (during.peak, 1.5f) << what;
+            }
+
+            std::printf ("  %-48s %s: dips at most %+5.1f dB more than alone, peak %+5.1f dB\n", c.name, filterName, worstExtra, worstPeak);
+        }
+    }
+}

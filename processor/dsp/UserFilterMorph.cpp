@@ -1,0 +1,235 @@
+#include "processor/dsp/UserFilterMorph.h"
+
+#include "processor/params/ParameterLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace nolSig::dsp
+{
+namespace
+{
+constexpr float userFilterResonance = 0.70710677f;
+constexpr float restingHpfCutoff = 10.0f;
+
+float belowNyquist (float cutoff, double rate) noexcept { return std::fmin (cutoff, 0.49f * (float) rate); }
+
+float restingLpfCutoff (double rate) noexcept { return belowNyquist (params::clampLpfCutoff (20001.0f, (float) rate), rate); }
+
+// One filter's way from one setting to the next. Switched on, it comes in two octaves short of its new corner
+// (at the resting corner when that is nearer, straight at the new corner when that is within an octave of rest):
+// measured against the new corner, the switch then dips nothing above a thirtieth of that point. Switched off,
+// it first returns to its resting corner. Its corner moves in stages of at most two octaves: between two corners
+// that far apart no tone is turned by much more than a quarter turn, and ahead of the drive the turn is slow
+// enough not to spread a low note into the range the pedal brings up.
+struct Way
+{
+    bool switchOn = false, switchOff = false;
+    float switchCutoff = 0.0f;                // where the switch happens
+    float fromCutoff = 0.0f, toCutoff = 0.0f; // the corner's move, apart from the switch
+    float octaves = 0.0f;
+    int cornerStages = 0;
+
+    int stages() const noexcept { return (switchOn ? 1 : 0) + (switchOff ? 1 : 0) + cornerStages; }
+};
+
+// The corner `octaves` from `cutoff` toward `resting`, not past it.
+float towardRest (float cutoff, float resting, float octaves) noexcept
+{
+    const float moved = resting < cutoff ? cutoff * std::exp2 (-octaves) : cutoff * std::exp2 (octaves);
+    return resting < cutoff ? std::fmax (moved, resting) : std::fmin (moved, resting);
+}
+
+Way wayOf (bool onA, float cutoffA, bool onB, float cutoffB, float resting) noexcept
+{
+    Way w;
+
+    if (! onA && ! onB)
+        return w;
+
+    w.switchOn = ! onA;
+    w.switchOff = ! onB;
+    w.fromCutoff = onA ? cutoffA : cutoffB;
+    w.toCutoff = onB ? cutoffB : resting;
+
+    if (w.switchOn)
+    {
+        const bool straight = std::abs (std::log2 (cutoffB / resting)) <= 1.0f;
+        w.switchCutoff = straight ? cutoffB : towardRest (cutoffB, resting, UserFilterMorph::octavesPerStage);
+        w.fromCutoff = w.switchCutoff;
+    }
+    else if (w.switchOff)
+    {
+        const bool straight = std::abs (std::log2 (cutoffA / resting)) <= 1.0f;
+        w.switchCutoff = resting;
+        w.toCutoff = straight ? cutoffA : resting;
+    }
+
+    w.octaves = std::log2 (w.toCutoff / w.fromCutoff);
+    w.cornerStages = w.octaves == 0.0f ? 0 : (int) std::ceil (std::abs (w.octaves) / UserFilterMorph::octavesPerStage - 1.0e-3f);
+    return w;
+}
+
+// The filter after this stage, with `stages` still to go.
+void stepAlong (const Way& w, int stages, bool onB, float cutoffB, bool& on, float& cutoff) noexcept
+{
+    if (w.stages() == 0)
+    {
+        on = onB;
+        cutoff = cutoffB;
+        return;
+    }
+
+    if (w.switchOn)
+    {
+        on = true;
+        cutoff = w.switchCutoff;
+        return;
+    }
+
+    if (w.cornerStages > 0)
+    {
+        const int left = stages - (w.switchOff ? 1 : 0);
+        on = true;
+        cutoff = left <= 1 ? w.toCutoff : w.fromCutoff * std::exp2 (w.octaves / (float) left);
+        return;
+    }
+
+    on = false;
+    cutoff = w.switchCutoff;
+}
+} // namespace
+
+UserFilterSetting UserFilterMorph::settingFor (float hpfHz, float lpfHz, double sampleRate) noexcept
+{
+    UserFilterSetting s;
+    s.hpfOn = params::isHpfActive (hpfHz);
+    s.lpfOn = params::isLpfActive (lpfHz);
+    s.hpfCutoff = s.hpfOn ? belowNyquist (params::clampHpfCutoff (hpfHz), sampleRate) : restingHpfCutoff;
+    s.lpfCutoff = s.lpfOn ? belowNyquist (params::clampLpfCutoff (lpfHz, (float) sampleRate), sampleRate) : restingLpfCutoff (sampleRate);
+    return s;
+}
+
+UserFilterSetting UserFilterMorph::nextStage (const UserFilterSetting& from, const UserFilterSetting& to, double sampleRate) noexcept
+{
+    const auto hpf = wayOf (from.hpfOn, from.hpfCutoff, to.hpfOn, to.hpfCutoff, restingHpfCutoff);
+    const auto lpf = wayOf (from.lpfOn, from.lpfCutoff, to.lpfOn, to.lpfCutoff, restingLpfCutoff (sampleRate));
+    const int stages = std::max (hpf.stages(), lpf.stages());
+
+    UserFilterSetting next;
+    stepAlong (hpf, stages, to.hpfOn, to.hpfCutoff, next.hpfOn, next.hpfCutoff);
+    stepAlong (lpf, stages, to.lpfOn, to.lpfCutoff, next.lpfOn, next.lpfCutoff);
+    return next;
+}
+
+void UserFilterMorph::prepare (double sampleRate, const UserFilterSetting& setting) noexcept
+{
+    rate = sampleRate;
+    fadeLength = std::max (1, (int) std::floor (sampleRate * fadeSeconds));
+    target = setting;
+    playing = 0;
+    sets[1] = designed (setting);
+    land();
+}
+
+void UserFilterMorph::land() noexcept
+{
+    sets[playing] = designed (target);
+    headingFor = target;
+    phase = Phase::resting;
+    position = phaseLength = 0;
+}
+
+UserFilterMorph::Set UserFilterMorph::designed (const UserFilterSetting& s) const noexcept
+{
+    return { s, TptFilter::design (rate, s.hpfCutoff, userFilterResonance), TptFilter::design (rate, s.lpfCutoff, userFilterResonance) };
+}
+
+// A filter taking a new corner starts from silence and first runs through the 20 ms the section heard last
+// (UserFilterSection::beginStage). It rings out with its own poles (time constant 0.225 / cutoff at this
+// resonance); eight of those leave a tenth of a percent. A corner low enough to ring longer settles on the live
+// signal, unheard, for the rest. An off filter is not heard, so it needs no settling.
+int UserFilterMorph::settleSamples (const Set& from, const Set& to) const noexcept
+{
+    double ringing = 0.0;
+
+    if (to.setting.hpfOn && to.setting.hpfCutoff != from.setting.hpfCutoff)
+        ringing = std::max (ringing, 8.0 * 0.225 / to.setting.hpfCutoff);
+    if (to.setting.lpfOn && to.setting.lpfCutoff != from.setting.lpfCutoff)
+        ringing = std::max (ringing, 8.0 * 0.225 / to.setting.lpfCutoff);
+
+    const double seconds = std::clamp (ringing - historySeconds, 0.0, longestSettleSeconds);
+    return (int) std::ceil (rate * seconds);
+}
+
+bool UserFilterMorph::startStageIfDue() noexcept
+{
+    // A stage not heard yet gives way to a newer target at once.
+    if (phase == Phase::settling && target != headingFor)
+        phase = Phase::resting;
+
+    if (phase != Phase::resting || target == sets[playing].setting)
+        return false;
+
+    headingFor = target;
+
+    const auto next = nextStage (sets[playing].setting, target, rate);
+
+    // Nothing audible changes (both filters off at corners of another rate): take it over.
+    if (next == sets[playing].setting)
+    {
+        sets[playing] = designed (target);
+        return false;
+    }
+
+    sets[getIncomingSet()] = designed (next);
+    const int settle = settleSamples (sets[playing], sets[getIncomingSet()]);
+    phase = settle > 0 ? Phase::settling : Phase::fading;
+    phaseLength = settle > 0 ? settle : fadeLength;
+    position = 0;
+    return true;
+}
+
+int UserFilterMorph::historyLength (double sampleRate) noexcept { return (int) std::ceil (sampleRate * historySeconds); }
+
+int UserFilterMorph::samplesLeftInPhase() const noexcept
+{
+    return phase == Phase::resting ? std::numeric_limits<int>::max() : phaseLength - position;
+}
+
+void UserFilterMorph::fillFade (float* shares, int n) const noexcept
+{
+    const float length = (float) fadeLength;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float t = (float) (position + i + 1) / length;
+        shares[i] = t >= 1.0f ? 1.0f : 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * t);
+    }
+}
+
+void UserFilterMorph::advance (int n) noexcept
+{
+    if (phase == Phase::resting)
+        return;
+
+    position += n;
+
+    if (position < phaseLength)
+        return;
+
+    position = 0;
+
+    if (phase == Phase::settling)
+    {
+        phase = Phase::fading;
+        phaseLength = fadeLength;
+        return;
+    }
+
+    playing = getIncomingSet();
+    phase = Phase::resting;
+    phaseLength = 0;
+}
+} // namespace nolSig::dsp
