@@ -3,7 +3,8 @@
 // turning (its filter's corner ramps, coefficients every 32 samples), and crossfading from one state to another
 // without end (two chains run): a new jump as soon as a crossfade ends, or a jump with every block, each waiting
 // for the running crossfade (crossfades back to back, some starting inside a block), and the filter placement
-// switched by automation as soon as the last switch is done (settling and crossfading back to back).
+// switched by automation as soon as the last switch is done (settling and crossfading back to back). Through the
+// crossfading chain, a user filter's cutoff or placement switched every 10 ms against the same settings held.
 
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
@@ -51,6 +52,33 @@ nolSig::dsp::ChainSettings allActiveOther()
     return s;
 }
 
+// Runs the chain a block per iteration: noise at -12 dBFS copied in (the copy is part of the measured cost),
+// `beforeBlock` first (settings handed over as the processor does), then the block.
+template <typename Chain, typename BeforeBlock>
+void runBlocks (benchmark::State& state, Chain& chain, BeforeBlock&& beforeBlock)
+{
+    const double sampleRate = (double) state.range (0);
+    const int blockSize = (int) state.range (1);
+    std::vector<float> source (2 * (size_t) blockSize), buffer (2 * (size_t) blockSize);
+    juce::Random random (1);
+    for (auto& v : source)
+        v = random.nextFloat() * 0.5f - 0.25f;
+
+    float* channels[2] = { buffer.data(), buffer.data() + blockSize };
+
+    for (auto _ : state)
+    {
+        std::copy (source.begin(), source.end(), buffer.begin());
+        beforeBlock();
+        benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
+        benchmark::ClobberMemory();
+    }
+
+    const double frames = (double) state.iterations() * blockSize;
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+}
+
 enum class Moving
 {
     nothing,
@@ -60,8 +88,6 @@ enum class Moving
 
 void runChain (benchmark::State& state, Moving moving)
 {
-    const double sampleRate = (double) state.range (0);
-    const int blockSize = (int) state.range (1);
     const auto settings = allActive();
     auto other = allActiveOther();
 
@@ -72,71 +98,68 @@ void runChain (benchmark::State& state, Moving moving)
     }
 
     nolSig::dsp::SignalChain chain;
-    chain.prepare (sampleRate, blockSize, settings);
-
-    // Noise at -12 dBFS, copied in before every block (the copy is part of the measured cost).
-    std::vector<float> source (2 * (size_t) blockSize), buffer (2 * (size_t) blockSize);
-    juce::Random random (1);
-    for (auto& v : source)
-        v = random.nextFloat() * 0.5f - 0.25f;
-
-    float* channels[2] = { buffer.data(), buffer.data() + blockSize };
+    chain.prepare ((double) state.range (0), (int) state.range (1), settings);
     bool flip = false;
 
-    for (auto _ : state)
-    {
-        std::copy (source.begin(), source.end(), buffer.begin());
-
+    runBlocks (state, chain, [&] {
         if (moving != Moving::nothing)
             flip = ! flip;
 
         chain.setSettings (flip ? other : settings);
-        benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
-        benchmark::ClobberMemory();
-    }
-
-    const double frames = (double) state.iterations() * blockSize;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+    });
 }
 
 // Jumps between the two states, or (filtersOnly) automation switching the filter placement.
 void runCrossfading (benchmark::State& state, bool jumpEveryBlock, bool filtersOnly = false)
 {
-    const double sampleRate = (double) state.range (0);
-    const int blockSize = (int) state.range (1);
     auto otherPlacement = allActive();
     otherPlacement.filterPlacement = 1.0f;
     const nolSig::dsp::ChainSettings settings[] = { allActive(), filtersOnly ? otherPlacement : allActiveOther() };
 
     nolSig::dsp::CrossfadingChain chain;
-    chain.prepare (sampleRate, blockSize, settings[0]);
-
-    std::vector<float> source (2 * (size_t) blockSize), buffer (2 * (size_t) blockSize);
-    juce::Random random (1);
-    for (auto& v : source)
-        v = random.nextFloat() * 0.5f - 0.25f;
-
-    float* channels[2] = { buffer.data(), buffer.data() + blockSize };
+    chain.prepare ((double) state.range (0), (int) state.range (1), settings[0]);
     int which = 0;
 
-    for (auto _ : state)
-    {
-        std::copy (source.begin(), source.end(), buffer.begin());
-
+    runBlocks (state, chain, [&] {
         if (jumpEveryBlock || ! chain.isCrossfading())
         {
             which = 1 - which;
             chain.setSettings (settings[which], ! filtersOnly);
         }
+    });
+}
 
-        benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
-        benchmark::ClobberMemory();
-    }
+enum class UserFilters
+{
+    held,
+    cutoffMoving,
+    placementSwitching
+};
 
-    const double frames = (double) state.iterations() * blockSize;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+// A user-filter change always running against the same settings held: the HPF between 200 and 800 Hz, or the
+// filters' placement, switched every 10 ms (every block where a block is longer).
+void runUserFilters (benchmark::State& state, UserFilters what)
+{
+    auto settings = allActive();
+    settings.hpfHz = 200.0f;
+    auto other = settings;
+    if (what == UserFilters::placementSwitching)
+        other.filterPlacement = 1.0f;
+    else
+        other.hpfHz = 800.0f;
+
+    nolSig::dsp::CrossfadingChain chain;
+    chain.prepare ((double) state.range (0), (int) state.range (1), settings);
+    const int blocksBetweenChanges = juce::jmax (1, (int) (0.01 * (double) state.range (0)) / (int) state.range (1));
+    int block = 0;
+    bool flip = false;
+
+    runBlocks (state, chain, [&] {
+        if (what != UserFilters::held && ++block % blocksBetweenChanges == 0)
+            flip = ! flip;
+
+        chain.setSettings (flip ? other : settings, false);
+    });
 }
 
 void signalChainAtRest (benchmark::State& state) { runChain (state, Moving::nothing); }
@@ -145,6 +168,9 @@ void signalChainToneTurning (benchmark::State& state) { runChain (state, Moving:
 void signalChainCrossfading (benchmark::State& state) { runCrossfading (state, false); }
 void signalChainJumpingEveryBlock (benchmark::State& state) { runCrossfading (state, true); }
 void signalChainSwitchingPlacement (benchmark::State& state) { runCrossfading (state, false, true); }
+void userFiltersHeld (benchmark::State& state) { runUserFilters (state, UserFilters::held); }
+void userFiltersCutoffMoving (benchmark::State& state) { runUserFilters (state, UserFilters::cutoffMoving); }
+void userFiltersPlacementSwitching (benchmark::State& state) { runUserFilters (state, UserFilters::placementSwitching); }
 } // namespace
 
 BENCHMARK (signalChainAtRest)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
@@ -153,3 +179,6 @@ BENCHMARK (signalChainToneTurning)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32
 BENCHMARK (signalChainCrossfading)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainJumpingEveryBlock)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (signalChainSwitchingPlacement)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (userFiltersHeld)->ArgsProduct ({ { 44100, 96000, 192000 }, { 64, 512, 4096 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (userFiltersCutoffMoving)->ArgsProduct ({ { 44100, 96000, 192000 }, { 64, 512, 4096 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (userFiltersPlacementSwitching)->ArgsProduct ({ { 44100, 96000, 192000 }, { 64, 512, 4096 } })->Unit (benchmark::kMicrosecond);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -238,7 +241,7 @@ struct SinePlayer
     }
 
     // Every parameter back at its default and a new sine from its start.
-    void start (double frequency)
+    void start (double frequency, float amplitude = 0.5f)
     {
         for (auto* p : loaded.instance->getParameters())
             p->setValueNotifyingHost (p->getDefaultValue());
@@ -247,7 +250,7 @@ struct SinePlayer
         signal.setSize (2, (int) (rate * 1.2));
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < signal.getNumSamples(); ++i)
-                signal.setSample (c, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate + c * 0.7));
+                signal.setSample (c, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate + c * 0.7));
     }
 
     ~SinePlayer()
@@ -265,9 +268,15 @@ struct SinePlayer
     }
 
     // The next `seconds`, whole blocks: the output.
-    juce::AudioBuffer<float> play (double seconds)
+    juce::AudioBuffer<float> play (double seconds) { return playBlocks (juce::jmax (1, (int) (rate * seconds) / blockSize)); }
+
+    // The fewest whole blocks that last at least `seconds`: a change made after them lands on the first block
+    // boundary at or after that time.
+    int blocksFor (double seconds) const { return (int) std::ceil (rate * seconds / blockSize - 1.0e-9); }
+
+    juce::AudioBuffer<float> playBlocks (int blocks)
     {
-        const int n = juce::jmax (1, (int) (rate * seconds) / blockSize) * blockSize;
+        const int n = blocks * blockSize;
         juce::AudioBuffer<float> part (2, n);
         for (int c = 0; c < 2; ++c)
             part.copyFrom (c, 0, signal, c, position, n);
@@ -345,4 +354,260 @@ TEST (HostFilterMoves, PlacementAndCutoffStepsNeverPop)
             EXPECT_LE (envelope, steadyEnvelope * c.envelopeAllowance) << what << ": steady envelope " << steadyEnvelope;
         }
     }
+}
+
+namespace
+{
+using Values = std::vector<std::pair<const char*, const char*>>;
+
+// The 5 ms RMS of both channels together, for a window starting at every sample. Both channels at once (the
+// second sine is 0.7 rad later) keep the ripple of a 5 ms window on a low sine small.
+std::vector<float> envelopeSeries (const juce::AudioBuffer<float>& b, double rate)
+{
+    const int window = (int) (rate * 0.005);
+    std::vector<double> energy ((size_t) b.getNumSamples() + 1, 0.0);
+
+    for (int i = 0; i < b.getNumSamples(); ++i)
+    {
+        double e = 0.0;
+        for (int c = 0; c < b.getNumChannels(); ++c)
+            e += (double) b.getSample (c, i) * b.getSample (c, i);
+        energy[(size_t) i + 1] = energy[(size_t) i] + e;
+    }
+
+    std::vector<float> series;
+    for (size_t i = 0; i + (size_t) window < energy.size(); ++i)
+        series.push_back ((float) std::sqrt (std::max (0.0, energy[i + (size_t) window] - energy[i]) / (window * b.getNumChannels())));
+    return series;
+}
+
+float quietestFrom (const std::vector<float>& series, size_t first)
+{
+    return first < series.size() ? *std::min_element (series.begin() + (std::ptrdiff_t) first, series.end()) : 0.0f;
+}
+
+struct Steady
+{
+    float envelope, peak;
+};
+
+// One setting at rest: the quietest 5 ms and the peak of the last 0.1 s of a run that held it from the start.
+Steady steadyOf (const juce::AudioBuffer<float>& run, double rate)
+{
+    const int tail = juce::jmin (run.getNumSamples(), (int) (rate * 0.1));
+    juce::AudioBuffer<float> last (2, tail);
+    for (int c = 0; c < 2; ++c)
+        last.copyFrom (c, 0, run, c, run.getNumSamples() - tail, tail);
+    return { quietestFrom (envelopeSeries (last, rate), 0), last.getMagnitude (0, tail) };
+}
+
+juce::AudioBuffer<float> join (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    juce::AudioBuffer<float> both (2, a.getNumSamples() + b.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+    {
+        both.copyFrom (c, 0, a, c, 0, a.getNumSamples());
+        both.copyFrom (c, a.getNumSamples(), b, c, 0, b.getNumSamples());
+    }
+    return both;
+}
+
+// `from` held from the start; `to` set between two blocks; then, optionally, at the first block boundary
+// `laterSeconds` after that, `later` set, or a state of `later` (over the defaults) restored.
+struct Change
+{
+    float amplitude;
+    Values from, to;
+    double laterSeconds = 0.0;
+    Values later = {};
+    bool restoresLater = false;
+};
+
+// In dB against every setting the host holds, each at rest (the two ends, and between two events the setting
+// in between, which may be far quieter than both): the quietest 5 ms of the change against the quietest
+// setting, the same from 50 ms after the change on, the change's peak against the loudest setting's, and its
+// last 0.1 s against the newest setting.
+struct Figures
+{
+    float dip, late, peak, end;
+};
+
+Figures measure (SinePlayer& player, const Change& change)
+{
+    constexpr double frequency = 110.0, atRest = 0.3, changeLength = 0.3, lateFrom = 0.05;
+    const double rate = player.rate;
+    auto heldFromStart = [&] (std::initializer_list<const Values*> settings) {
+        player.start (frequency, change.amplitude);
+        for (const auto* values : settings)
+            player.set (*values);
+        return steadyOf (player.playBlocks (player.blocksFor (atRest)), rate);
+    };
+
+    std::vector<Steady> held { change.restoresLater ? heldFromStart ({ &change.later }) : heldFromStart ({ &change.from, &change.to, &change.later }) };
+    juce::MemoryBlock state; // the far end's, for a restore
+    if (change.restoresLater)
+        player.loaded.instance->getStateInformation (state);
+    if (! change.to.empty() && ! change.later.empty())
+        held.push_back (heldFromStart ({ &change.from, &change.to }));
+
+    held.push_back (heldFromStart ({ &change.from }));
+    player.set (change.to);
+    auto during = player.playBlocks (player.blocksFor (change.laterSeconds));
+    if (change.restoresLater)
+        player.loaded.instance->setStateInformation (state.getData(), (int) state.getSize());
+    else
+        player.set (change.later);
+    during = join (during, player.playBlocks (player.blocksFor (changeLength)));
+
+    float quietest = held.front().envelope, loudest = held.front().peak;
+    for (const auto& h : held)
+    {
+        quietest = std::min (quietest, h.envelope);
+        loudest = std::max (loudest, h.peak);
+    }
+
+    const auto series = envelopeSeries (during, rate);
+    auto dB = [] (float ratio) { return juce::Decibels::gainToDecibels (ratio, -200.0f); };
+    return { dB (quietestFrom (series, 0) / quietest), dB (quietestFrom (series, (size_t) (rate * lateFrom)) / quietest),
+             dB (during.getMagnitude (0, during.getNumSamples()) / loudest), dB (steadyOf (during, rate).envelope / held.front().envelope) };
+}
+
+// The worst figures of one case over every run, and the run they came from.
+struct Worst
+{
+    std::string name;
+    Figures figures { 1000.0f, 1000.0f, -1000.0f, 0.0f };
+    std::string dipRun, peakRun;
+
+    void add (const Figures& f, const std::string& run)
+    {
+        if (f.dip < figures.dip)
+            dipRun = run;
+        if (f.peak > figures.peak)
+            peakRun = run;
+        figures = { std::min (figures.dip, f.dip), std::min (figures.late, f.late), std::max (figures.peak, f.peak),
+                    std::abs (f.end) > std::abs (figures.end) ? f.end : figures.end };
+    }
+};
+} // namespace
+
+// A user filter moved, switched on or off, or moved to the other side of the pedal while a low sine plays, at every
+// rate and at block sizes from 1 to 4096 (the value set between two blocks, as hosts do): the sound neither dips nor
+// pops, and ends on the new setting. Against the two ends each at rest, the change's quietest 5 ms stays within
+// 3 dB of the quieter end (1.5 dB for a placement), and at Drive 10 and Output +12, whatever the limiter mode, from
+// 50 ms after the change on, within 1 dB (a limiter does not duck); no sample is more than 1 dB above the louder end's peak. A move of another
+// control or a restored state in the middle of a filter change dips no more than 3 dB further than the same move or
+// restore alone; there the setting in between (a high HPF at full mix, say) counts as an end too, as the host held
+// it. Such a later event lands on the first block boundary at or after its time: in blocks of 4096, 21 to 93 ms
+// after the filter change instead of 10 or 30.
+TEST (HostFilterMoves, FilterChangesNeitherDipNorPop)
+{
+    const auto startedAt = juce::Time::getMillisecondCounterHiRes();
+
+    const struct
+    {
+        const char* name;
+        float amplitude;
+        Values from, to;
+        bool underEachLimiterMode; // Drive 10, Output +12 and each Limiter Mode first, and the late check
+        float dipAllowance;
+    } steps[] = {
+        { "HPF off -> 500", 0.25f, { { "HPF", "Off" } }, { { "HPF", "500" } }, true, 3.0f },
+        { "HPF 80 -> 1k", 0.25f, { { "HPF", "80" } }, { { "HPF", "1000" } }, true, 3.0f },
+        { "LPF off -> 800", 0.25f, { { "LPF", "Off" } }, { { "LPF", "800" } }, true, 3.0f },
+        { "LPF 6k -> 400", 0.25f, { { "LPF", "6000" } }, { { "LPF", "400" } }, true, 3.0f },
+        { "pre -> post, HPF 300, LPF 3k", 0.25f, { { "HPF", "300" }, { "LPF", "3000" }, { "Filters Placement", "Pre Pedal" } }, { { "Filters Placement", "Post Pedal" } }, true, 1.5f },
+        { "HPF off -> 500, full scale", 1.0f, { { "HPF", "Off" } }, { { "HPF", "500" } }, true, 3.0f },
+        { "drive 10, HPF off -> 500, full scale", 1.0f, { { "Drive", "10" }, { "HPF", "Off" } }, { { "HPF", "500" } }, false, 3.0f },
+        { "drive 10, HPF 500 -> off, full scale", 1.0f, { { "Drive", "10" }, { "HPF", "500" } }, { { "HPF", "Off" } }, false, 3.0f },
+    };
+
+    struct Case
+    {
+        std::string name;
+        Change change;
+        float dipAllowance;
+        bool lateChecked;
+    };
+    std::vector<Case> cases;
+    for (const auto& step : steps)
+    {
+        if (! step.underEachLimiterMode)
+            cases.push_back ({ step.name, { step.amplitude, step.from, step.to }, step.dipAllowance, false });
+        else
+            for (const auto* mode : { "Safe", "Aggro", "Off" })
+            {
+                Values from { { "Drive", "10" }, { "Output", "12" }, { "Limiter Mode", mode } };
+                from.insert (from.end(), step.from.begin(), step.from.end());
+                cases.push_back ({ std::string (step.name) + ", limiter " + mode, { step.amplitude, from, step.to }, step.dipAllowance, true });
+            }
+    }
+
+    // The HPF rows are the level's worst case (800 Hz over a 110 Hz sine is 25 dB down at full mix); the LPF rows
+    // keep the level, so that the setting in between does not hide a dip.
+    const Values drive7 = { { "Drive", "7" }, { "HPF", "Off" }, { "LPF", "Off" } }, halfMix = { { "Global Mix", "50" } };
+    const Values restored = { { "Drive", "4" }, { "Level", "3" }, { "HPF", "Off" }, { "LPF", "Off" } };
+    const struct
+    {
+        const char* name;
+        Change withFilterChange; // its `to` is the filter change; without it, the event alone
+    } events[] = {
+        { "Global Mix 100 -> 50, 30 ms into HPF off -> 800", { 0.5f, drive7, { { "HPF", "800" } }, 0.03, halfMix } },
+        { "Global Mix 100 -> 50, 30 ms into LPF off -> 800", { 0.5f, drive7, { { "LPF", "800" } }, 0.03, halfMix } },
+        { "restore 10 ms into HPF off -> 800", { 0.5f, drive7, { { "HPF", "800" } }, 0.01, restored, true } },
+        { "restore 10 ms into LPF off -> 800", { 0.5f, drive7, { { "LPF", "800" } }, 0.01, restored, true } },
+    };
+
+    std::vector<Worst> worst;
+    for (const auto& c : cases)
+        worst.push_back ({ c.name });
+    for (const auto& e : events)
+    {
+        worst.push_back ({ e.name });
+        worst.push_back ({ "  the same event alone" });
+    }
+
+    // Block 1 costs a host call a sample.
+    const std::pair<double, int> runs[] = { { 44100.0, 1 }, { 44100.0, 64 }, { 44100.0, 512 }, { 44100.0, 4096 }, { 96000.0, 1 }, { 96000.0, 64 }, { 96000.0, 512 }, { 96000.0, 4096 }, { 192000.0, 1 }, { 192000.0, 64 }, { 192000.0, 512 }, { 192000.0, 4096 } };
+
+    for (const auto& [rate, block] : runs)
+    {
+        SinePlayer player (rate, block);
+        if (player.loaded.instance == nullptr)
+            return;
+
+        const std::string run = std::to_string ((int) rate) + " Hz, blocks of " + std::to_string (block);
+        auto row = worst.begin();
+
+        for (const auto& c : cases)
+        {
+            const auto f = measure (player, c.change);
+            const std::string what = c.name + " at " + run;
+            EXPECT_GE (f.dip, -c.dipAllowance) << what;
+            if (c.lateChecked)
+                EXPECT_GE (f.late, -1.0f) << what << ": 50 ms after the change";
+            EXPECT_LE (f.peak, 1.0f) << what;
+            EXPECT_NEAR (f.end, 0.0f, 1.0f) << what << ": the end against the new setting at rest";
+            (row++)->add (f, run);
+        }
+
+        for (const auto& e : events)
+        {
+            auto alone = e.withFilterChange;
+            alone.to.clear();
+            const auto with = measure (player, e.withFilterChange), without = measure (player, alone);
+            const std::string what = std::string (e.name) + " at " + run;
+            EXPECT_GE (with.dip, without.dip - 3.0f) << what << ": alone " << without.dip << " dB";
+            EXPECT_LE (with.peak, 1.0f) << what;
+            EXPECT_NEAR (with.end, 0.0f, 1.0f) << what << ": the end against the newest setting at rest";
+            (row++)->add (with, run);
+            (row++)->add (without, run);
+        }
+    }
+
+    std::printf ("  %-50s %7s %7s %7s %7s  %s\n", "worst over every run", "dip dB", "late dB", "peak dB", "end dB", "(worst dip at / worst peak at)");
+    for (const auto& w : worst)
+        std::printf ("  %-50s %+7.1f %+7.1f %+7.1f %+7.1f  (%s / %s)\n", w.name.c_str(), w.figures.dip, w.figures.late, w.figures.peak,
+                     w.figures.end, w.dipRun.c_str(), w.peakRun.c_str());
+    std::printf ("  took %.1f s\n", (juce::Time::getMillisecondCounterHiRes() - startedAt) / 1000.0);
 }
