@@ -20,9 +20,10 @@ float restingLpfCutoff (double rate) noexcept { return belowNyquist (params::cla
 // One filter's way from one setting to the next. Switched on, it comes in two octaves short of its new corner
 // (at the resting corner when that is nearer, straight at the new corner when that is within an octave of rest):
 // measured against the new corner, the switch then dips nothing above a thirtieth of that point. Switched off,
-// it first returns to its resting corner. Its corner moves in stages of at most two octaves: between two corners
-// that far apart no tone is turned by much more than a quarter turn, and ahead of the drive the turn is slow
-// enough not to spread a low note into the range the pedal brings up.
+// it leaves the same way, from two octaves nearer rest than the corner it had (see switchOffPoint). Its corner moves in
+// stages of at most two octaves: between two corners that far apart no tone is turned by much more than a quarter
+// turn, and ahead of the drive the turn is slow enough not to spread a low note into the range the pedal brings
+// up.
 struct Way
 {
     bool switchOn = false, switchOff = false;
@@ -41,7 +42,7 @@ float towardRest (float cutoff, float resting, float octaves) noexcept
     return resting < cutoff ? std::fmax (moved, resting) : std::fmin (moved, resting);
 }
 
-Way wayOf (bool onA, float cutoffA, bool onB, float cutoffB, float resting) noexcept
+Way wayOf (bool onA, float cutoffA, bool onB, float cutoffB, float resting, float switchOffAt) noexcept
 {
     Way w;
 
@@ -61,9 +62,8 @@ Way wayOf (bool onA, float cutoffA, bool onB, float cutoffB, float resting) noex
     }
     else if (w.switchOff)
     {
-        const bool straight = std::abs (std::log2 (cutoffA / resting)) <= 1.0f;
         w.switchCutoff = resting;
-        w.toCutoff = straight ? cutoffA : resting;
+        w.toCutoff = switchOffAt > 0.0f ? switchOffAt : UserFilterMorph::switchOffPoint (cutoffA, resting);
     }
 
     w.octaves = std::log2 (w.toCutoff / w.fromCutoff);
@@ -111,10 +111,16 @@ UserFilterSetting UserFilterMorph::settingFor (float hpfHz, float lpfHz, double 
     return s;
 }
 
-UserFilterSetting UserFilterMorph::nextStage (const UserFilterSetting& from, const UserFilterSetting& to, double sampleRate) noexcept
+float UserFilterMorph::switchOffPoint (float cutoff, float resting) noexcept
 {
-    const auto hpf = wayOf (from.hpfOn, from.hpfCutoff, to.hpfOn, to.hpfCutoff, restingHpfCutoff);
-    const auto lpf = wayOf (from.lpfOn, from.lpfCutoff, to.lpfOn, to.lpfCutoff, restingLpfCutoff (sampleRate));
+    return std::abs (std::log2 (cutoff / resting)) <= 1.0f ? cutoff : towardRest (cutoff, resting, octavesPerStage);
+}
+
+UserFilterSetting UserFilterMorph::nextStage (const UserFilterSetting& from, const UserFilterSetting& to, double sampleRate,
+                                              SwitchOffPoints points) noexcept
+{
+    const auto hpf = wayOf (from.hpfOn, from.hpfCutoff, to.hpfOn, to.hpfCutoff, restingHpfCutoff, points.hpf);
+    const auto lpf = wayOf (from.lpfOn, from.lpfCutoff, to.lpfOn, to.lpfCutoff, restingLpfCutoff (sampleRate), points.lpf);
     const int stages = std::max (hpf.stages(), lpf.stages());
 
     UserFilterSetting next;
@@ -137,6 +143,7 @@ void UserFilterMorph::land() noexcept
 {
     sets[playing] = designed (target);
     headingFor = target;
+    switchOffPoints = {};
     phase = Phase::resting;
     position = phaseLength = 0;
 }
@@ -174,7 +181,12 @@ bool UserFilterMorph::startStageIfDue() noexcept
 
     headingFor = target;
 
-    const auto next = nextStage (sets[playing].setting, target, rate);
+    // Where a filter being switched off leaves, fixed when its way out begins.
+    const auto& now = sets[playing].setting;
+    switchOffPoints.hpf = now.hpfOn && ! target.hpfOn ? (switchOffPoints.hpf > 0.0f ? switchOffPoints.hpf : switchOffPoint (now.hpfCutoff, restingHpfCutoff)) : 0.0f;
+    switchOffPoints.lpf = now.lpfOn && ! target.lpfOn ? (switchOffPoints.lpf > 0.0f ? switchOffPoints.lpf : switchOffPoint (now.lpfCutoff, restingLpfCutoff (rate))) : 0.0f;
+
+    const auto next = nextStage (now, target, rate, switchOffPoints);
 
     // Nothing audible changes (both filters off at corners of another rate): take it over.
     if (next == sets[playing].setting)

@@ -81,8 +81,19 @@ public:
     // The settings as they run: cutoffs limited for the rate, an off filter resting at its outermost corner.
     static UserFilterSetting settingFor (float hpfHz, float lpfHz, double sampleRate) noexcept;
 
+    // The corners at which filters on their way off switch off (0: not decided yet, the way starts from `from`).
+    struct SwitchOffPoints
+    {
+        float hpf = 0.0f, lpf = 0.0f;
+    };
+
     // The next stage on the way from one setting to another.
-    static UserFilterSetting nextStage (const UserFilterSetting& from, const UserFilterSetting& to, double sampleRate) noexcept;
+    static UserFilterSetting nextStage (const UserFilterSetting& from, const UserFilterSetting& to, double sampleRate,
+                                        SwitchOffPoints points) noexcept;
+
+    // Where a filter at `cutoff` leaves when switched off: two octaves toward rest, or straight when it is within an
+    // octave of rest.
+    static float switchOffPoint (float cutoff, float resting) noexcept;
 
     // How much of what they heard the filters remember, in samples (see UserFilterSection).
     static int historyLength (double sampleRate) noexcept;
@@ -100,6 +111,7 @@ private:
     Set sets[2];
     int playing = 0;
     UserFilterSetting target, headingFor;
+    SwitchOffPoints switchOffPoints;
     Phase phase = Phase::resting;
     int position = 0, phaseLength = 0, fadeLength = 1;
 };

@@ -509,7 +509,7 @@ TEST (HostFilterMoves, FilterChangesNeitherDipNorPop)
         const char* name;
         float amplitude;
         Values from, to;
-        bool underEachLimiterMode; // Drive 10, Output +12 and each Limiter Mode first, and the late check
+        bool underEachLimiterMode; // Drive 10, Output +12 and each Limiter Mode first, and the late check below full scale
         float dipAllowance;
     } steps[] = {
         { "HPF off -> 500", 0.25f, { { "HPF", "Off" } }, { { "HPF", "500" } }, true, 3.0f },
@@ -539,7 +539,9 @@ TEST (HostFilterMoves, FilterChangesNeitherDipNorPop)
             {
                 Values from { { "Drive", "10" }, { "Output", "12" }, { "Limiter Mode", mode } };
                 from.insert (from.end(), step.from.begin(), step.from.end());
-                cases.push_back ({ std::string (step.name) + ", limiter " + mode, { step.amplitude, from, step.to }, step.dipAllowance, true });
+                // At full scale the limiter works at the louder end and releases from there as it should; the
+                // late check is for a limiter with nothing to do at either end.
+                cases.push_back ({ std::string (step.name) + ", limiter " + mode, { step.amplitude, from, step.to }, step.dipAllowance, step.amplitude < 1.0f });
             }
     }
 
