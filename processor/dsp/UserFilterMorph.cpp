@@ -153,21 +153,28 @@ UserFilterMorph::Set UserFilterMorph::designed (const UserFilterSetting& s) cons
     return { s, TptFilter::design (rate, s.hpfCutoff, userFilterResonance), TptFilter::design (rate, s.lpfCutoff, userFilterResonance) };
 }
 
-// A filter taking a new corner starts from silence and first runs through the 20 ms the section heard last
+// A filter taking a new corner starts from silence and first runs through what the section heard last
 // (UserFilterSection::beginStage). It rings out with its own poles (time constant 0.225 / cutoff at this
-// resonance); eight of those leave a tenth of a percent. A corner low enough to ring longer settles on the live
-// signal, unheard, for the rest. An off filter is not heard, so it needs no settling.
-int UserFilterMorph::settleSamples (const Set& from, const Set& to) const noexcept
+// resonance); eight of those leave a tenth of a percent. A corner low enough to ring longer than the 20 ms
+// remembered settles on the live signal, unheard, for the rest; an off filter is not heard, so it needs no
+// settling, only the replay.
+void UserFilterMorph::planSettling (const Set& from, const Set& to) noexcept
 {
-    double ringing = 0.0;
+    double heard = 0.0, ringing = 0.0;
 
-    if (to.setting.hpfOn && to.setting.hpfCutoff != from.setting.hpfCutoff)
-        ringing = std::max (ringing, 8.0 * 0.225 / to.setting.hpfCutoff);
-    if (to.setting.lpfOn && to.setting.lpfCutoff != from.setting.lpfCutoff)
-        ringing = std::max (ringing, 8.0 * 0.225 / to.setting.lpfCutoff);
+    for (const auto [on, cutoff, before] : { std::tuple { to.setting.hpfOn, to.setting.hpfCutoff, from.setting.hpfCutoff },
+                                             std::tuple { to.setting.lpfOn, to.setting.lpfCutoff, from.setting.lpfCutoff } })
+    {
+        if (cutoff == before)
+            continue;
 
-    const double seconds = std::clamp (ringing - historySeconds, 0.0, longestSettleSeconds);
-    return (int) std::ceil (rate * seconds);
+        const double rings = 8.0 * 0.225 / cutoff;
+        heard = std::max (heard, rings);
+        ringing = on ? std::max (ringing, rings) : ringing;
+    }
+
+    replayLength = std::min (historyLength (rate), (int) std::ceil (rate * heard));
+    settleLength = (int) std::ceil (rate * std::clamp (ringing - historySeconds, 0.0, longestSettleSeconds));
 }
 
 bool UserFilterMorph::startStageIfDue() noexcept
@@ -196,9 +203,9 @@ bool UserFilterMorph::startStageIfDue() noexcept
     }
 
     sets[getIncomingSet()] = designed (next);
-    const int settle = settleSamples (sets[playing], sets[getIncomingSet()]);
-    phase = settle > 0 ? Phase::settling : Phase::fading;
-    phaseLength = settle > 0 ? settle : fadeLength;
+    planSettling (sets[playing], sets[getIncomingSet()]);
+    phase = settleLength > 0 ? Phase::settling : Phase::fading;
+    phaseLength = settleLength > 0 ? settleLength : fadeLength;
     position = 0;
     return true;
 }
@@ -210,14 +217,15 @@ int UserFilterMorph::samplesLeftInPhase() const noexcept
     return phase == Phase::resting ? std::numeric_limits<int>::max() : phaseLength - position;
 }
 
+// Smoothstep: the shape of a raised cosine (never more than 1 % apart) without a cosine per sample.
 void UserFilterMorph::fillFade (float* shares, int n) const noexcept
 {
-    const float length = (float) fadeLength;
+    const float step = 1.0f / (float) fadeLength;
 
     for (int i = 0; i < n; ++i)
     {
-        const float t = (float) (position + i + 1) / length;
-        shares[i] = t >= 1.0f ? 1.0f : 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * t);
+        const float t = std::fmin (1.0f, (float) (position + i + 1) * step);
+        shares[i] = (3.0f - 2.0f * t) * t * t;
     }
 }
 

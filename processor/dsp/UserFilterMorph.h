@@ -66,10 +66,13 @@ public:
     int getIncomingSet() const noexcept { return 1 - playing; }
     const Set& getSet (int index) const noexcept { return sets[index]; }
 
+    // How many of the samples the section heard last the incoming set's new filters run through first.
+    int getReplayLength() const noexcept { return replayLength; }
+
     // Samples until the phase changes (a piece of audio never spans two phases).
     int samplesLeftInPhase() const noexcept;
 
-    // The incoming set's share of the output for the next n samples of a fading phase (raised cosine).
+    // The incoming set's share of the output for the next n samples of a fading phase (smoothstep).
     void fillFade (float* shares, int n) const noexcept;
 
     // Moves on by n samples; a finished crossfade makes the incoming set the playing one.
@@ -105,7 +108,7 @@ public:
 
 private:
     Set designed (const UserFilterSetting& s) const noexcept;
-    int settleSamples (const Set& from, const Set& to) const noexcept;
+    void planSettling (const Set& from, const Set& to) noexcept;
 
     double rate = 44100.0;
     Set sets[2];
@@ -114,5 +117,6 @@ private:
     SwitchOffPoints switchOffPoints;
     Phase phase = Phase::resting;
     int position = 0, phaseLength = 0, fadeLength = 1;
+    int replayLength = 0, settleLength = 0;
 };
 } // namespace nolSig::dsp

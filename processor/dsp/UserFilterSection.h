@@ -46,7 +46,8 @@ public:
     }
 
     // The incoming set starts from what the playing one holds; a filter whose corner changes starts from silence
-    // and runs through what the section heard, so it has settled on the signal before it is heard.
+    // and first runs through the last samples the section heard, so it has settled on the signal before it is
+    // heard.
     void beginStage (const UserFilterMorph& morph) noexcept
     {
         auto& in = sets[morph.getIncomingSet()];
@@ -66,12 +67,12 @@ public:
             in.lpf.reset();
 
         const int length = (int) heard[0].size();
+        const int replay = std::min (length, morph.getReplayLength());
 
-        for (int c = 0; c < 2; ++c)
+        for (int j = length - replay, i = (written + j) % length; j < length; ++j, i = i + 1 == length ? 0 : i + 1)
         {
-            for (int j = 0; j < length; ++j)
+            for (int c = 0; c < 2; ++c)
             {
-                const int i = (written + j) % length;
                 const float x = heard[c][(size_t) i];
                 float s1 = highPassed[c][(size_t) i];
 

@@ -390,6 +390,77 @@ TEST (UserFilterDips, AFilterChangeNeverDucksBelowTheQuieterEndWithOrWithoutTheL
     }
 }
 
+// The 5 ms RMS of both channels ending at each sample from..to-1.
+std::vector<float> rmsSeries (const std::vector<std::vector<float>>& signal, double rate, int from, int to)
+{
+    const int window = std::max (1, (int) (rate * 0.005));
+    std::vector<float> series;
+    double sum = 0.0;
+
+    for (int i = from - window; i < to; ++i)
+    {
+        for (const auto& ch : signal)
+        {
+            sum += (double) ch[(size_t) i] * ch[(size_t) i];
+            if (i - window >= from - window)
+                sum -= (double) ch[(size_t) (i - window)] * ch[(size_t) (i - window)];
+        }
+
+        if (i >= from)
+            series.push_back ((float) std::sqrt (std::max (0.0, sum) / (2.0 * window)));
+    }
+
+    return series;
+}
+
+// At full scale the limiter works at the open end. Its reduction, the output against the same render with the
+// limiter off, never goes deeper during the change than at the end where it works most (1 dB for the windows).
+TEST (UserFilterDips, WhereTheLimiterWorksAtOneEndItTakesOffNoMoreThanThere)
+{
+    const RawSettings hot = with ({ { drive, 10 }, { outputGain, 12 } });
+    const struct
+    {
+        const char* name;
+        RawSettings from, to;
+    } cases[] = {
+        { "HPF off -> 500", hot, with (hot, { { hpfHz, 500 } }) },
+        { "HPF 500 -> off", with (hot, { { hpfHz, 500 } }), hot },
+        { "LPF off -> 800", hot, with (hot, { { lpfHz, 800 } }) },
+        { "placement pre -> post, HPF 300, LPF 3k", with (hot, { { hpfHz, 300 }, { lpfHz, 3000 } }),
+          with (hot, { { hpfHz, 300 }, { lpfHz, 3000 }, { placement, 1 } }) },
+    };
+    const std::pair<double, int> runs[] = { { 44100.0, 64 }, { 96000.0, 512 }, { 192000.0, 4096 } };
+
+    for (const auto& c : cases)
+        for (int mode : { 1, 2 })
+        {
+            float worst = 100.0f;
+
+            for (const auto& [rate, block] : runs)
+            {
+                const Signal s { rate, 110.0, 1.0f };
+                auto reductionOf = [&] (const RawSettings& a, const RawSettings& b, int from, int to) {
+                    const auto limited = renderEvents ({ { 0.0, with (a, { { limiter, (float) mode } }) }, { changeAt, with (b, { { limiter, (float) mode } }) } }, s, block, changeAt + 0.45);
+                    const auto open = renderEvents ({ { 0.0, a }, { changeAt, b } }, s, block, changeAt + 0.45);
+                    const auto on = rmsSeries (limited, rate, from, to), off = rmsSeries (open, rate, from, to);
+                    float deepest = 100.0f;
+                    for (size_t i = 0; i < on.size(); ++i)
+                        deepest = std::min (deepest, decibels (on[i] / std::max (off[i], 1.0e-9f)));
+                    return deepest;
+                };
+
+                const int steadyFrom = (int) (0.2 * rate), steadyTo = (int) (0.3 * rate);
+                const float atEnds = std::min (reductionOf (c.from, c.from, steadyFrom, steadyTo), reductionOf (c.to, c.to, steadyFrom, steadyTo));
+                const float during = reductionOf (c.from, c.to, (int) (changeAt * rate), (int) ((changeAt + 0.4) * rate));
+                worst = std::min (worst, during - atEnds);
+
+                EXPECT_GE (during, atEnds - 1.0f) << c.name << ", limiter " << mode << " at " << rate << " Hz in blocks of " << block;
+            }
+
+            std::printf ("  %-44s limiter %d: at most %+5.1f dB more reduction than at its ends\n", c.name, mode, -worst);
+        }
+}
+
 // Drive 7 with a 110 Hz note: the high-pass at 800 Hz takes the note 25 dB down, so the setting between the two
 // events is a quiet one; the low-pass at 800 Hz keeps its level and checks the dip against both ends.
 TEST (UserFilterDips, AControlMovedOrAStateRestoredDuringAFilterChangeDipsNoMoreThanAlone)
