@@ -436,8 +436,10 @@ TEST (UserFilterDips, WhereTheLimiterWorksAtOneEndItTakesOffNoMoreThanThere)
         {
             float worst = 100.0f;
 
-            for (const auto& [rate, block] : runs)
+            for (const auto& run : runs)
             {
+                const double rate = run.first;
+                const int block = run.second;
                 const Signal s { rate, 110.0, 1.0f };
                 auto reductionOf = [&] (const RawSettings& a, const RawSettings& b, int from, int to) {
                     const auto limited = renderEvents ({ { 0.0, with (a, { { limiter, (float) mode } }) }, { changeAt, with (b, { { limiter, (float) mode } }) } }, s, block, changeAt + 0.45);
