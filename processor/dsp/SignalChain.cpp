@@ -411,7 +411,7 @@ void SignalChain::setLimiterOnTarget (bool on) noexcept
     for (int k : controlsAheadOfLimiter)
         limiterHoldBudget = std::max (limiterHoldBudget, ramps[(size_t) k].getRampLength());
 
-    // The user filters' moves count too (their on/off fades once took 40 ms).
+    // It waits at least 40 ms: long enough for a user filter's stage under way to be heard through.
     limiterHoldBudget = std::max (limiterHoldBudget, rampSteps (preparedSampleRate, 0.04));
 }
 
@@ -544,7 +544,6 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
 
 SignalChain::Peaks SignalChain::processPart (float* const* wet, int numChannels, int n, float rate) noexcept
 {
-
     limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
 
     const int stride = maxBlockSize;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace nolSig::dsp
 {
@@ -19,8 +18,8 @@ float restingLpfCutoff (double rate) noexcept { return belowNyquist (params::cla
 
 // One filter's way from one setting to the next. Switched on, it comes in two octaves short of its new corner
 // (at the resting corner when that is nearer, straight at the new corner when that is within an octave of rest):
-// measured against the new corner, the switch then dips nothing above a thirtieth of that point. Switched off,
-// it leaves the same way, from two octaves nearer rest than the corner it had (see switchOffPoint). Its corner moves in
+// measured against the new corner, the switch then dips nothing above a hundredth of it. Switched off, it leaves
+// the same way, from two octaves nearer rest than the corner it had (see switchOffPoint). Its corner moves in
 // stages of at most two octaves: between two corners that far apart no tone is turned by much more than a quarter
 // turn, and ahead of the drive the turn is slow enough not to spread a low note into the range the pedal brings
 // up.
