@@ -1,5 +1,6 @@
 // Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
-// active: at rest, with every setting moving between two values so that every ramp is in flight, with only Tone
+// active: at rest, with every setting moving between two values so that every ramp is in flight (and the user
+// filters move in stages), with only Tone
 // turning (its filter's corner ramps, coefficients every 32 samples), and crossfading from one state to another
 // without end (two chains run): a new jump as soon as a crossfade ends, or a jump with every block, each waiting
 // for the running crossfade (crossfades back to back, some starting inside a block), and the filter placement

@@ -82,9 +82,6 @@ public:
     // Continues the limiting of a chain that was playing: its limiter's gains.
     void takeLimiterGainsFrom (const SignalChain& other) noexcept { limiter.setGains (other.limiter.getGains()); }
 
-    // Whether the user filters are on their way to a new setting.
-    bool areUserFiltersMoving() const noexcept { return filterMorph.isMoving(); }
-
     // Takes over everything another chain, prepared alike, has heard and holds: filters, delay line, limiter,
     // ramps and settings. Allocates nothing; false (and nothing copied) when the two were prepared differently.
     bool copyStateFrom (const SignalChain& other) noexcept;

@@ -194,7 +194,7 @@ bool UserFilterMorph::startStageIfDue() noexcept
 
     const auto next = nextStage (now, target, rate, switchOffPoints);
 
-    // Nothing audible changes (both filters off at corners of another rate): take it over.
+    // A plan that would move nothing audible takes the target over at once instead of fading forever.
     if (next == sets[playing].setting)
     {
         sets[playing] = designed (target);

@@ -52,7 +52,6 @@ public:
 
     // The setting the filters head for.
     void setTarget (const UserFilterSetting& setting) noexcept { target = setting; }
-    const UserFilterSetting& getTarget() const noexcept { return target; }
 
     // The target in place at once, nothing settling or fading.
     void land() noexcept;

@@ -133,12 +133,10 @@ private:
     // One set on one sample: the high-pass (its result in s1), then the low-pass, each only where it is on.
     static float filtered (float s, float& s1, float& h1, float& h2, float& l1, float& l2, const UserFilterMorph::Set& k) noexcept
     {
-        const float onH = k.setting.hpfOn ? 1.0f : 0.0f;
-        const float onL = k.setting.lpfOn ? 1.0f : 0.0f;
         const float h = TptFilter::tick<true> (h1, h2, s, k.hpf);
-        s1 = onH != 0.0f ? s + (h - s) * onH : s;
+        s1 = k.setting.hpfOn ? s + (h - s) : s;
         const float l = TptFilter::tick<false> (l1, l2, s1, k.lpf);
-        return onL != 0.0f ? s1 + (l - s1) * onL : s1;
+        return k.setting.lpfOn ? s1 + (l - s1) : s1;
     }
 
     // Remembers, for the set that plays once the fade is over, what went into it and what its high-pass gave.
@@ -185,13 +183,6 @@ private:
                 heardAt[c][at] = s;
                 highPassedAt[c][at] = s1;
                 data[c][i] = s + (y - s) * w;
-            }
-
-            // A mono section remembers its one channel on both.
-            if constexpr (NumChannels == 1)
-            {
-                heardAt[1][at] = heardAt[0][at];
-                highPassedAt[1][at] = highPassedAt[0][at];
             }
 
             at = at + 1 == length ? 0 : at + 1;

@@ -495,9 +495,9 @@ struct Worst
 // rate and at block sizes from 1 to 4096 (the value set between two blocks, as hosts do): the sound neither dips nor
 // pops, and ends on the new setting. Against the two ends each at rest, the change's quietest 5 ms stays within
 // 3 dB of the quieter end (1.5 dB for a placement), and at Drive 10 and Output +12, whatever the limiter mode, from
-// 50 ms after the change on, within 1 dB (a limiter does not duck); no sample is more than 1 dB above the louder end's peak. A move of another
-// control or a restored state in the middle of a filter change dips no more than 3 dB further than the same move or
-// restore alone; there the setting in between (a high HPF at full mix, say) counts as an end too, as the host held
+// 50 ms after the change on, within 1 dB (a limiter does not duck); no sample is more than 1 dB above the louder
+// end's peak. A move of another control or a restored state in the middle of a filter change dips no more than
+// 3 dB further than the same move or restore alone; there the setting in between (a high HPF at full mix, say) counts as an end too, as the host held
 // it. Such a later event lands on the first block boundary at or after its time: in blocks of 4096, 21 to 93 ms
 // after the filter change instead of 10 or 30.
 TEST (HostFilterMoves, FilterChangesNeitherDipNorPop)
