@@ -251,9 +251,14 @@ struct Event
     bool jump = false;
 };
 
-std::vector<std::vector<float>> renderEvents (const std::vector<Event>& events, const Signal& s, int block, double seconds)
+// `fadeIn` seconds of the sine rise from silence, so that its start never trips the limiter.
+std::vector<std::vector<float>> renderEvents (const std::vector<Event>& events, const Signal& s, int block, double seconds, double fadeIn = 0.0)
 {
     auto out = sine (2, (int) (s.rate * seconds), s.rate, s.frequency, s.amplitude);
+    for (auto& ch : out)
+        for (int i = 0; i < (int) (s.rate * fadeIn) && i < (int) ch.size(); ++i)
+            ch[(size_t) i] *= (float) (i / (s.rate * fadeIn));
+
     const int length = (int) out[0].size();
 
     nolSig::dsp::CrossfadingChain chain;
@@ -387,6 +392,81 @@ TEST (UserFilterDips, AFilterChangeNeverDucksBelowTheQuieterEndWithOrWithoutTheL
 
         std::printf ("  %-44s dip %+6.1f dB, from 50 ms %+6.1f dB, peak %+5.1f dB, envelope %+5.1f dB\n", c.name, worst.whole,
                      worst.after50ms, worst.peak, worst.envelope);
+    }
+}
+
+// Filters stepped, swept fast, switched with the voicing, the tone or the limiter mode, moved to the other
+// placement, and two jumps in quick succession, with the limiter on but idle at both ends (every setting here
+// peaks below its threshold): no dip of more than 3 dB below the quietest setting, no peak more than 1 dB above
+// the loudest, and the limiter never acts: the output is the one with the limiter off.
+TEST (UserFilterDips, StepsSweepsSwitchesAndQuickJumpsNeverWakeAnIdleLimiter)
+{
+    const RawSettings hot = with ({ { drive, 10 }, { outputGain, 12 }, { hpfHz, 100 }, { lpfHz, 8000 } });
+    const RawSettings band = with (hot, { { hpfHz, 300 }, { lpfHz, 3000 } });
+    auto sweep = [&] (int steps, double apart) {
+        std::vector<Event> events;
+        for (int k = 1; k <= steps; ++k)
+            events.push_back ({ (k - 1) * apart, with (hot, { { hpfHz, 100.0f * std::pow (20.0f, (float) k / (float) steps) } }) });
+        return events;
+    };
+    const struct
+    {
+        const char* name;
+        RawSettings from;
+        std::vector<Event> events;
+    } cases[] = {
+        { "HPF 100 -> 2k in one step", hot, { { 0.0, with (hot, { { hpfHz, 2000 } }) } } },
+        { "HPF 100 -> 2k swept in 8 steps 5 ms apart", hot, sweep (8, 0.005) },
+        { "LPF 8k -> 500 and Tone 5 -> 2 at once", hot, { { 0.0, with (hot, { { lpfHz, 500 }, { tone, 2 } }) } } },
+        { "Mode switched with HPF 300, LPF 3k", band, { { 0.0, with (band, { { raw::mode, 1 } }) } } },
+        { "limiter Safe -> Aggro with HPF 100 -> 400", hot, { { 0.0, with (hot, { { hpfHz, 400 }, { limiter, 2 } }) } } },
+        { "placement pre -> post, HPF 300, LPF 3k", band, { { 0.0, with (band, { { placement, 1 } }) } } },
+        { "two jumps 10 ms apart, the same filters", band, { { 0.0, with (band, { { drive, 8 }, { level, -4 } }), true }, { 0.01, with (band, { { drive, 6 }, { bite, 8 } }), true } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        Dip worst { 0.0f, 0.0f, -100.0f, -100.0f };
+        float limiterActed = 0.0f;
+
+        for (const auto& run : dipRuns)
+        {
+            const Signal s { run.first, 110.0, 0.25f };
+            const int block = run.second;
+            const std::string what = std::string (c.name) + " at " + std::to_string ((int) s.rate) + " Hz in blocks of " + std::to_string (block);
+
+            // Every setting with the limiter in `mode`, unless the case switches it.
+            auto events = [&] (float mode) {
+                std::vector<Event> all { { 0.0, with (c.from, { { limiter, mode } }) } };
+                for (auto e : c.events)
+                {
+                    e.settings[limiter] = e.settings[limiter] == 0.0f ? mode : e.settings[limiter];
+                    all.push_back ({ changeAt + e.at, e.settings, e.jump });
+                }
+                return all;
+            };
+
+            auto safe = events (1);
+            auto changes = std::vector<Event> (safe.begin() + 1, safe.end());
+            for (auto& e : changes)
+                e.at -= changeAt;
+
+            const auto d = dipOf (safe.front().settings, changes, s, block);
+            EXPECT_GE (d.whole, -3.0f) << what;
+            EXPECT_LE (d.peak, 1.0f) << what;
+            worst = { std::min (worst.whole, d.whole), std::min (worst.after50ms, d.after50ms), std::max (worst.peak, d.peak), std::max (worst.envelope, d.envelope) };
+
+            if (c.events.front().settings[limiter] == 0.0f)
+            {
+                const auto on = renderEvents (safe, s, block, changeAt + 0.45, 0.1), off = renderEvents (events (0), s, block, changeAt + 0.45, 0.1);
+                for (size_t ch = 0; ch < on.size(); ++ch)
+                    for (size_t i = 0; i < on[ch].size(); ++i)
+                        limiterActed = std::max (limiterActed, std::abs (on[ch][i] - off[ch][i]));
+            }
+        }
+
+        EXPECT_LE (limiterActed, 1.0e-6f) << c.name;
+        std::printf ("  %-44s dip %+6.1f dB, peak %+5.1f dB, limiter moved a sample by %g\n", c.name, worst.whole, worst.peak, limiterActed);
     }
 }
 
