@@ -1,17 +1,19 @@
 // Cost of the signal chain alone per stereo frame (no processor, no home folder, no timers), with every stage
 // active: at rest, with every setting moving between two values so that every ramp is in flight (and the user
-// filters move in stages), with only Tone
-// turning (its filter's corner ramps, coefficients every 32 samples), and crossfading from one state to another
-// without end (two chains run): a new jump as soon as a crossfade ends, or a jump with every block, each waiting
-// for the running crossfade (crossfades back to back, some starting inside a block), and the filter placement
-// switched by automation as soon as the last switch is done (settling and crossfading back to back). Through the
-// crossfading chain, a user filter's cutoff or placement switched every 10 ms against the same settings held.
+// filters glide), with only Tone turning (its filter's corner ramps, coefficients every 32 samples), and
+// crossfading from one state to another without end (two chains run): a new jump as soon as a crossfade ends, or
+// a jump with every block, each waiting for the running crossfade (crossfades back to back, some starting inside
+// a block), and the filter placement switched by automation as soon as the last switch is done (settling and
+// crossfading back to back). Through the crossfading chain, a user filter's cutoff or placement switched every
+// 10 ms against the same settings held, and the costliest block of a user filter's move against a block at rest.
 
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/dsp/SignalChain.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
+
+#include <ctime>
 
 namespace
 {
@@ -163,6 +165,77 @@ void runUserFilters (benchmark::State& state, UserFilters what)
     });
 }
 
+// The thread's CPU time in microseconds: what a block costs, whatever else the machine runs.
+double threadMicroseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1.0e6 + (double) t.tv_nsec * 1.0e-3;
+}
+
+// The costliest block of a user-filter move against a block at rest: the HPF moved from 100 to 30 Hz and back
+// (where it glides longest), each move 15 times. A block's cost is the cheapest of its 15 runs (the machine's
+// own interruptions only ever add), and a move's costliest block the dearest of those; at rest the same over
+// stretches as long as a move.
+void userFilterCostliestBlock (benchmark::State& state)
+{
+    const double sampleRate = (double) state.range (0);
+    const int blockSize = (int) state.range (1);
+    auto settings = allActive();
+    settings.hpfHz = 100.0f;
+    auto other = settings;
+    other.hpfHz = 30.0f;
+
+    nolSig::dsp::CrossfadingChain chain;
+    chain.prepare (sampleRate, blockSize, settings);
+    std::vector<float> source (2 * (size_t) blockSize), buffer (2 * (size_t) blockSize);
+    juce::Random random (1);
+    for (auto& v : source)
+        v = random.nextFloat() * 0.5f - 0.25f;
+    float* channels[2] = { buffer.data(), buffer.data() + blockSize };
+
+    auto timedBlock = [&] (const nolSig::dsp::ChainSettings& s) {
+        std::copy (source.begin(), source.end(), buffer.begin());
+        chain.setSettings (s, false);
+        const double start = threadMicroseconds();
+        benchmark::DoNotOptimize (chain.process (channels, 2, blockSize, sampleRate));
+        benchmark::ClobberMemory();
+        return threadMicroseconds() - start;
+    };
+
+    // Long enough for any move to end: the glide takes well under half a second.
+    const auto blocksPerMove = (size_t) std::ceil (0.5 * sampleRate / blockSize);
+    std::vector<double> rest (blocksPerMove, 1.0e30), down (blocksPerMove, 1.0e30), up (blocksPerMove, 1.0e30);
+
+    auto run = [&] (const nolSig::dsp::ChainSettings& s, std::vector<double>& cheapest) {
+        for (auto& c : cheapest)
+            c = std::min (c, timedBlock (s));
+    };
+
+    for (auto _ : state)
+    {
+        for (int round = 0; round < 15; ++round)
+        {
+            run (settings, rest);
+            run (other, down);
+            run (other, rest);
+            run (settings, up);
+        }
+    }
+
+    const double restCostliest = *std::max_element (rest.begin(), rest.end());
+    const double moveCostliest = std::max (*std::max_element (down.begin(), down.end()), *std::max_element (up.begin(), up.end()));
+    std::nth_element (rest.begin(), rest.begin() + (long) blocksPerMove / 2, rest.end());
+    const double restMedian = rest[blocksPerMove / 2];
+
+    state.counters["rest_median_us"] = restMedian;
+    state.counters["rest_costliest_us"] = restCostliest;
+    state.counters["move_costliest_us"] = moveCostliest;
+    state.counters["costliest_x_rest_median"] = moveCostliest / std::max (restMedian, 1.0e-3);
+    state.counters["costliest_x_rest_costliest"] = moveCostliest / std::max (restCostliest, 1.0e-3);
+    state.counters["costliest_pct_of_budget"] = 100.0 * moveCostliest / (1.0e6 * blockSize / sampleRate);
+}
+
 void signalChainAtRest (benchmark::State& state) { runChain (state, Moving::nothing); }
 void signalChainRamping (benchmark::State& state) { runChain (state, Moving::everything); }
 void signalChainToneTurning (benchmark::State& state) { runChain (state, Moving::tone); }
@@ -182,4 +255,5 @@ BENCHMARK (signalChainJumpingEveryBlock)->ArgsProduct ({ { 44100, 48000, 96000 }
 BENCHMARK (signalChainSwitchingPlacement)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 64, 256, 1024 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (userFiltersHeld)->ArgsProduct ({ { 44100, 96000, 192000 }, { 64, 512, 4096 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK (userFiltersCutoffMoving)->ArgsProduct ({ { 44100, 96000, 192000 }, { 64, 512, 4096 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK (userFilterCostliestBlock)->ArgsProduct ({ { 44100, 96000, 192000, 384000 }, { 16, 32, 64, 512, 4096 } })->Unit (benchmark::kMicrosecond)->Iterations (1);
 BENCHMARK (userFiltersPlacementSwitching)->ArgsProduct ({ { 44100, 96000, 192000 }, { 64, 512, 4096 } })->Unit (benchmark::kMicrosecond);

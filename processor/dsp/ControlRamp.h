@@ -57,6 +57,8 @@ public:
         step = (target - current) / (float) countdown;
         ratio = stepsGeometrically ? std::exp (std::log ((double) target / (double) current) / (double) countdown) : 1.0;
         exact = current;
+        begin = current;
+        taken = 0;
     }
 
     bool isSmoothing() const noexcept { return countdown > 0; }
@@ -77,7 +79,7 @@ public:
         else if (stepsGeometrically)
             current = (float) (exact *= ratio);
         else
-            current += step;
+            current = begin + step * (float) ++taken;
 
         return current;
     }
@@ -90,15 +92,24 @@ public:
             return;
         }
 
+        // Step by step, so that the values are the same however the samples are split into blocks.
         if (stepsGeometrically)
-            current = (float) (exact *= std::pow (ratio, (double) numSamples));
+        {
+            for (int i = 0; i < numSamples; ++i)
+                exact *= ratio;
+
+            current = (float) exact;
+        }
         else
-            current += step * (float) numSamples;
+        {
+            taken += numSamples;
+            current = begin + step * (float) taken;
+        }
 
         countdown -= numSamples;
     }
 
-    // The next numSamples values, as numSamples calls of getNextValue would give them (up to rounding).
+    // The next numSamples values, as numSamples calls of getNextValue would give them.
     void fill (float* values, int numSamples) noexcept
     {
         const int moving = std::min (numSamples, countdown);
@@ -114,17 +125,19 @@ public:
         }
         else
         {
-            const float start = current;
+            // Counted from the ramp's start: the same values however the samples are split into blocks.
+            const float from = begin;
             const float s = step;
 
             for (int i = 0; i < moving; ++i)
-                values[i] = start + s * (float) (i + 1);
+                values[i] = from + s * (float) (taken + i + 1);
         }
 
         // Still moving after this block (the usual case for short blocks): no landing on the target, no tail.
         if (countdown > numSamples)
         {
-            current = stepsGeometrically ? (float) exact : current + step * (float) numSamples;
+            taken += numSamples;
+            current = stepsGeometrically ? (float) exact : begin + step * (float) taken;
             countdown -= numSamples;
             return;
         }
@@ -140,6 +153,8 @@ private:
     Shape shape = Shape::linear;
     float current = 0.0f, target = 0.0f, step = 0.0f;
     double exact = 0.0, ratio = 1.0; // multiplicative steps run in double so that 20 ms of them stay exact
+    float begin = 0.0f;              // where a linear ramp started, and the steps it has taken since
+    int taken = 0;
     bool stepsGeometrically = false;
     int countdown = 0;
     int stepsToTarget = 0;

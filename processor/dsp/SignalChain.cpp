@@ -142,10 +142,10 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
 
     forEachVoicingStage ([] (auto& s) { s.reset(); });
 
-    filterMorph.prepare (rate, UserFilterMorph::settingFor (valueOr (settings.hpfHz, 0.0f), valueOr (settings.lpfHz, 20001.0f), rate));
+    filterGlide.prepare (rate, UserFilterGlide::settingFor (valueOr (settings.hpfHz, 0.0f), valueOr (settings.lpfHz, 20001.0f), rate));
     filterUpdateCountdown = 0;
-    userFiltersPre.prepare (UserFilterMorph::historyLength (rate));
-    userFiltersPost.prepare (UserFilterMorph::historyLength (rate));
+    userFiltersPre.reset();
+    userFiltersPost.reset();
 
     for (size_t k = 0; k < ramps.size(); ++k)
     {
@@ -178,7 +178,7 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize, const ChainS
     scratch.controlStorage.assign ((size_t) numRamps * (size_t) blockSize, 0.0f);
     scratch.coefficientSegments.assign ((size_t) blockSize + 1, {});
     scratch.dryStorage.assign (2 * (size_t) blockSize, 0.0f);
-    scratch.filterShares.assign ((size_t) blockSize, 0.0f);
+    scratch.filterRows.assign (6 * (size_t) blockSize, 0.0f);
     maxBlockSize = blockSize;
 }
 
@@ -202,7 +202,7 @@ void SignalChain::reset() noexcept
     updateVoicingCoefficients (ramps[ctlTone].getCurrentValue(), ramps[ctlModeCorner].getCurrentValue(), false);
     filterUpdateCountdown = 0;
     rampsSettled = false;
-    filterMorph.land();
+    filterGlide.land();
 
     forEachVoicingStage ([] (auto& s) { s.reset(); });
     userFiltersPre.reset();
@@ -223,8 +223,8 @@ bool SignalChain::changesFilterPlacement (const ChainSettings& other) const noex
 
 bool SignalChain::changesUserFilters (const ChainSettings& other) const noexcept
 {
-    const auto filters = UserFilterMorph::settingFor (valueOr (other.hpfHz, 0.0f), valueOr (other.lpfHz, 20001.0f), preparedSampleRate);
-    return changesFilterPlacement (other) || filterMorph.isMoving() || filters != filterMorph.getSet (filterMorph.getPlayingSet()).setting;
+    const auto filters = UserFilterGlide::settingFor (valueOr (other.hpfHz, 0.0f), valueOr (other.lpfHz, 20001.0f), preparedSampleRate);
+    return changesFilterPlacement (other) || filterGlide.isMoving() || filters != filterGlide.getTarget();
 }
 
 //==============================================================================
@@ -319,6 +319,9 @@ void SignalChain::setBlockTargets (int numChannels, float rate)
     ramps[ctlOutputGain].setTargetValue (cachedOutputGain);
     ramps[ctlMix].setTargetValue (juce::jlimit (0.0f, 100.0f, valueOr (settings.mixPercent, 100.0f)) / 100.0f);
 
+    // The user filters first: a limiter switched off in the same block waits for them.
+    filterGlide.setTarget (UserFilterGlide::settingFor (valueOr (settings.hpfHz, 0.0f), valueOr (settings.lpfHz, 20001.0f), preparedSampleRate));
+
     // Limiter mode, channel mode and the gain hand-over.
     const int mode = choiceOf (settings.limiterMode, 2);
     setLimiterOnTarget (mode != 0);
@@ -377,8 +380,6 @@ void SignalChain::setBlockTargets (int numChannels, float rate)
     ramps[ctlPlacement].setTargetValue (choiceOf (settings.filterPlacement, 1) != 0 ? 1.0f : 0.0f);
     ramps[ctlPolarity].setTargetValue (switchOf (settings.wetPolarity) ? -1.0f : 1.0f);
 
-    filterMorph.setTarget (UserFilterMorph::settingFor (valueOr (settings.hpfHz, 0.0f), valueOr (settings.lpfHz, 20001.0f), preparedSampleRate));
-
     ramps[ctlDelay].setTargetValue (delayInSamples (valueOr (settings.delayMs, 0.0f), rate, maxDelaySamples));
     limiter.setActive (isWeightInUse (ramps[ctlLimiterOn]));
 }
@@ -411,8 +412,8 @@ void SignalChain::setLimiterOnTarget (bool on) noexcept
     for (int k : controlsAheadOfLimiter)
         limiterHoldBudget = std::max (limiterHoldBudget, ramps[(size_t) k].getRampLength());
 
-    // It waits at least 40 ms: long enough for a user filter's stage under way to be heard through.
-    limiterHoldBudget = std::max (limiterHoldBudget, rampSteps (preparedSampleRate, 0.04));
+    // It waits at least 40 ms, and for the user filters to reach the setting they glide to.
+    limiterHoldBudget = std::max ({ limiterHoldBudget, rampSteps (preparedSampleRate, 0.04), filterGlide.samplesUntilStill() });
 }
 
 // Samples at the start of this block during which a fading-out limiter keeps its weight: until the controls
@@ -425,7 +426,7 @@ int SignalChain::limiterFadeOutHold (int n) noexcept
     if (limiterHoldBudget <= 0 || ! weight.isSmoothing() || ! (weight.getTargetValue() < weight.getCurrentValue()))
         return 0;
 
-    int moving = filterMorph.isMoving() ? n : 0;
+    int moving = filterGlide.samplesUntilStill();
     for (int k : controlsAheadOfLimiter)
         moving = std::max (moving, ramps[(size_t) k].getRemainingSteps());
 
@@ -509,7 +510,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
 
         // The user filters land on their new setting too. Those of the other placement hold whatever they last
         // heard, maybe long ago: they start from silence.
-        filterMorph.land();
+        filterGlide.land();
 
         if (const float placementNow = ramps[ctlPlacement].getCurrentValue(); placementNow != placementBefore)
             (placementNow > 0.5f ? userFiltersPost : userFiltersPre).reset();
@@ -518,28 +519,7 @@ SignalChain::Peaks SignalChain::processPiece (float* const* wet, int numChannels
         filterUpdateCountdown = 0;
     }
 
-    // A piece never spans two phases of a filter move, so every stage starts on its own sample whatever the
-    // host's blocks.
-    Peaks peaks;
-
-    for (int start = 0; start < n;)
-    {
-        if (filterMorph.startStageIfDue())
-        {
-            userFiltersPre.beginStage (filterMorph);
-            userFiltersPost.beginStage (filterMorph);
-        }
-
-        const int part = std::min (n - start, filterMorph.samplesLeftInPhase());
-        float* pointers[2] = { wet[0] + start, numChannels == 2 ? wet[1] + start : nullptr };
-        const auto p = processPart (pointers, numChannels, part, rate);
-        filterMorph.advance (part);
-        peaks.input = std::max (peaks.input, p.input);
-        peaks.output = std::max (peaks.output, p.output);
-        start += part;
-    }
-
-    return peaks;
+    return processPart (wet, numChannels, n, rate);
 }
 
 SignalChain::Peaks SignalChain::processPart (float* const* wet, int numChannels, int n, float rate) noexcept
@@ -694,12 +674,25 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
         blockInputPeak = peak;
     }
 
-    const float* shares = scratch.filterShares.data();
-    if (filterMorph.getPhase() == UserFilterMorph::Phase::fading)
-        filterMorph.fillFade (scratch.filterShares.data(), n);
+    // While the user filters glide, one row of their coefficients and shares per sample serves both positions.
+    const UserFilterRows* filterRows = nullptr;
+    UserFilterRows rows;
+
+    if (filterGlide.isMoving())
+    {
+        float* r = scratch.filterRows.data();
+        const auto stride = (size_t) maxBlockSize;
+        rows = { r, r + stride, r + 2 * stride, r + 3 * stride, r + 4 * stride, r + 5 * stride };
+        filterGlide.fill (rows, n);
+        filterRows = &rows;
+    }
+    else
+    {
+        filterGlide.skipStill (n);
+    }
 
     if (Controls::ramping || 1.0f - k.get (ctlPlacement, 0) > weightEpsilon)
-        userFiltersPre.process<NumChannels> (wet, n, filterMorph, shares, [&k] (int i) { return 1.0f - k.get (ctlPlacement, i); });
+        userFiltersPre.process<NumChannels> (wet, n, filterGlide, filterRows, [&k] (int i) { return 1.0f - k.get (ctlPlacement, i); });
 
     modeHighPass.process<NumChannels> (wet, n, k.segments, k.numSegments, &CoefficientSegment::modeHighPass);
 
@@ -743,7 +736,7 @@ void SignalChain::runChain (float* const* out, float* const* dry, int n, const C
     }
 
     if (Controls::ramping || k.get (ctlPlacement, 0) > weightEpsilon)
-        userFiltersPost.process<NumChannels> (wet, n, filterMorph, shares, control (ctlPlacement));
+        userFiltersPost.process<NumChannels> (wet, n, filterGlide, filterRows, control (ctlPlacement));
 
     for (int c = 0; c < NumChannels; ++c)
     {

@@ -72,7 +72,7 @@ public:
 
     // Whether `other` puts the user filters at the other placement while one of them is on (at either end). The
     // pedal between the two placements hears something else, so such a change needs the whole chain crossfaded;
-    // every other move of the filters the chain makes itself (see UserFilterMorph).
+    // every other move of the filters the chain makes itself (see UserFilterGlide).
     bool changesFilterPlacement (const ChainSettings& other) const noexcept;
 
     // Whether a jump to `other` lands the user filters somewhere else than where they play: another placement, a
@@ -171,7 +171,7 @@ private:
     std::array<ControlRamp, numRamps> ramps;
 
     UserFilterSection userFiltersPre, userFiltersPost;
-    UserFilterMorph filterMorph;
+    UserFilterGlide filterGlide;
     int filterUpdateCountdown = 0;
 
     // Tone and Mode move their filters' corners along ramps; the other three voicing stages never move.
@@ -207,8 +207,8 @@ private:
 
     bool jumpAtNextBlock = false;
 
-    // Per-sample control values of a ramping block, the coefficient segments, the dry copy and the incoming user
-    // filters' shares while they fade; sized in prepare. Working space only: a state copy leaves each chain its own.
+    // Per-sample control values of a ramping block, the coefficient segments, the dry copy and the user filters'
+    // rows while they glide; sized in prepare. Working space only: a state copy leaves each chain its own.
     struct Scratch
     {
         Scratch() = default;
@@ -218,7 +218,7 @@ private:
         std::vector<float> controlStorage;
         std::vector<CoefficientSegment> coefficientSegments;
         std::vector<float> dryStorage;
-        std::vector<float> filterShares;
+        std::vector<float> filterRows;
     } scratch;
 
     SignalChain (const SignalChain&) = delete;

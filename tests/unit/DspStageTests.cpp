@@ -95,7 +95,9 @@ TEST (ControlRamp, BehavesLikeTheFrameworkSmoother)
     using juce::ValueSmoothingTypes::Linear;
     using juce::ValueSmoothingTypes::Multiplicative;
 
-    expectStepsLikeTheFramework<juce::SmoothedValue<float, Linear>> (Shape::linear, 0.0f, { 1.0f, 1.0f, -0.3f, 5.0f }, 1.0e-6f, 0.0f);
+    // The framework adds its step in float sample after sample and drifts by a few units in the last place; the
+    // ramp counts its steps from where it started.
+    expectStepsLikeTheFramework<juce::SmoothedValue<float, Linear>> (Shape::linear, 0.0f, { 1.0f, 1.0f, -0.3f, 5.0f }, 1.0e-6f, 2.0e-5f);
 
     // +30 dB, the same target again (no restart), -60 dB, then back up before that ramp ends. The framework
     // multiplies in float and drifts by up to about 5e-5 of the value over 881 steps.

@@ -183,7 +183,7 @@ TEST (SignalChain, AnOverflowingBlockDoesNotPoisonLaterBlocks)
         rig.run (hot);
 
         applySettings (rig.chain, with ({ { inputGain, 0 }, { placement, placementValue }, { limiter, 1 }, { hpfHz, 150 }, { lpfHz, 5000 } }));
-        const auto after = rig.run (makeSignal (2, 9600, 48000.0));
+        const auto after = rig.run (makeSignal (2, 19200, 48000.0));
 
         for (const auto& ch : after)
             for (size_t i = 256; i < ch.size(); ++i)
@@ -191,7 +191,7 @@ TEST (SignalChain, AnOverflowingBlockDoesNotPoisonLaterBlocks)
 
         // And it sounds like a processor that never saw the overflow.
         Rig fresh (with ({ { inputGain, 0 }, { placement, placementValue }, { limiter, 1 }, { hpfHz, 150 }, { lpfHz, 5000 } }));
-        const auto clean = fresh.run (makeSignal (2, 9600, 48000.0));
-        EXPECT_NEAR (after[0][9000], clean[0][9000], 1.0e-3f);
+        const auto clean = fresh.run (makeSignal (2, 19200, 48000.0));
+        EXPECT_NEAR (after[0][18000], clean[0][18000], 1.0e-3f);
     }
 }

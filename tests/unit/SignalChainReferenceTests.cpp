@@ -72,14 +72,15 @@ bool filtersDiffer (const RawSettings& a, const RawSettings& b)
 
 // Runs the chain and the model through 0.25 s of the same signal in the same host blocks (split where a step
 // begins), each block with the settings of its step, and gives the largest difference between them. The user
-// filters don't glide as the model's do: they move in crossfaded stages and meet the model once at rest, so where
-// a step moves them the run is longer and compared from 0.3 s after that step.
+// filters don't move as the model's do: they glide at a speed of their own (up to about 0.45 s across the whole
+// range) and meet the model once at rest, so where a step moves them the run is longer and compared from 0.5 s
+// after that step.
 Mismatch compare (const std::vector<Step>& steps, double rate, int prepared, const std::vector<int>& blocks, int channels)
 {
     double filtersRestAt = 0.0;
     for (size_t k = 1; k < steps.size(); ++k)
         if (filtersDiffer (steps[k - 1].setup.raw, steps[k].setup.raw))
-            filtersRestAt = steps[k].at + 0.3;
+            filtersRestAt = steps[k].at + 0.5;
 
     const int length = (int) (rate * std::max (0.25, filtersRestAt + 0.1));
     const int comparedFrom = (int) (rate * filtersRestAt);
