@@ -89,14 +89,35 @@ void UserFilterGlide::Filter::prepare (double sampleRate, float restingCutoff, d
     logStepPerSample = ln2 * fastestOctavesPerSecond / sampleRate;
     kneePeriod = periodStepPerSample / logStepPerSample;
     kneePosition = kneePeriod / periodStepPerSample;
-    resting = TptFilter::design (sampleRate, restingCutoff, resonance);
-    restingPeriod = 1.0 / (double) resting.g;
+    rest = restingCutoff;
     shareLength = std::max (1, (int) std::floor (sampleRate * shareSeconds));
     shortestGlide = std::max (1, (int) std::floor (sampleRate * shortestGlideSeconds));
     on = false;
-    target = resting;
-    targetPeriod = restingPeriod;
+    target = parked = TptFilter::design (sampleRate, rest, resonance);
+    targetPeriod = 1.0 / (double) target.g;
+    period = targetPeriod;
+    settleLeft = 0;
     land();
+}
+
+// The corner `octaves` from `cutoff` toward rest, not past it.
+float UserFilterGlide::Filter::towardRest (float cutoff, float octaves) const noexcept
+{
+    const float moved = rest < cutoff ? cutoff * std::exp2 (-octaves) : cutoff * std::exp2 (octaves);
+    return rest < cutoff ? std::fmax (moved, rest) : std::fmin (moved, rest);
+}
+
+// Where a filter switched on comes in, and one switched off leaves: two octaves short of its corner, toward
+// rest (measured against the corner, fading its share there dips nothing above a hundredth of it), or straight
+// at the corner when that is within an octave of rest.
+float UserFilterGlide::Filter::switchingCorner (float cutoff) const noexcept
+{
+    return std::abs (std::log2 (cutoff / rest)) <= 1.0f ? cutoff : towardRest (cutoff, 2.0f);
+}
+
+float UserFilterGlide::Filter::cutoffAt (double p) const noexcept
+{
+    return (float) (std::atan (1.0 / p) * rate / 3.14159265358979324);
 }
 
 void UserFilterGlide::Filter::setTarget (bool shouldBeOn, float cutoff) noexcept
@@ -110,7 +131,7 @@ void UserFilterGlide::Filter::setTarget (bool shouldBeOn, float cutoff) noexcept
         targetPeriod = 1.0 / (double) target.g;
     }
 
-    plan();
+    plan (cutoff);
     sinceLastTarget = 0;
 }
 
@@ -126,21 +147,39 @@ double UserFilterGlide::Filter::periodAt (double w) const noexcept
     return w >= kneePosition ? w * periodStepPerSample : kneePeriod * std::exp ((w - kneePosition) * logStepPerSample);
 }
 
+// In place at once: on at its corner, or off where it is going to or sits. An off filter moved this way has its
+// state disturbed, so it settles before it is heard again.
 void UserFilterGlide::Filter::land() noexcept
 {
-    period = periodEnd = on ? targetPeriod : restingPeriod;
+    if (on)
+    {
+        period = targetPeriod;
+        settleLeft = 0;
+    }
+    else if (cornerLeft > 0)
+    {
+        if (! leaving)
+            parked = TptFilter::design (rate, cutoffAt (periodEnd), resonance);
+
+        period = 1.0 / (double) parked.g;
+        settleLeft = settlingSamples (cutoffAt (period));
+    }
+
+    periodEnd = period;
     position = positionOf (period);
     share = shareEnd = on ? 1.0f : 0.0f;
     cornerLeft = shareLeft = 0;
-    shareWaits = false;
+    shareWaits = leaving = false;
     sinceLastTarget = std::numeric_limits<int>::max();
 }
 
-// From where the filter is now: the corner heads for its new place in equal steps of at most the glide's speed,
-// the share for 1 (on) or 0 (off, once the corner is at rest).
-void UserFilterGlide::Filter::plan() noexcept
+// Eight time constants of a corner (0.225 / f at this resonance) leave a tenth of a percent of what a jump there
+// disturbed.
+int UserFilterGlide::Filter::settlingSamples (float cutoff) const noexcept { return (int) std::ceil (rate * 8.0 * 0.225 / cutoff); }
+
+void UserFilterGlide::Filter::glideTo (double end) noexcept
 {
-    periodEnd = on ? targetPeriod : restingPeriod;
+    periodEnd = end;
     const double distance = positionOf (periodEnd) - position;
     // Automation arriving in points glides from one to the next over the time between them (up to 20 ms), so the
     // corner moves on smoothly instead of stepping at every point.
@@ -149,16 +188,74 @@ void UserFilterGlide::Filter::plan() noexcept
     positionStep = cornerLeft > 0 ? distance / cornerLeft : 0.0;
     logRatio = std::exp (positionStep * logStepPerSample);
     inLogStretch = false;
+}
 
-    shareEnd = on ? 1.0f : 0.0f;
+void UserFilterGlide::Filter::fadeShareTo (float end, bool waitForCorner) noexcept
+{
+    shareEnd = end;
     shareLeft = share == shareEnd ? 0 : std::max (1, (int) std::ceil (std::abs (shareEnd - share) * (float) shareLength - 1.0e-4f));
     shareStep = shareLeft > 0 ? (shareEnd - share) / (float) shareLeft : 0.0f;
-    shareWaits = ! on && shareLeft > 0;
+    shareWaits = waitForCorner && shareLeft > 0;
+}
+
+// From where the filter is now. Switched on from silence, it jumps unheard to where it comes in and lets its
+// state settle there before its share fades in; the corner glides on to the new one meanwhile. Heard, the corner
+// glides; switched off, it glides to where it leaves, then the share fades out and the filter stays there,
+// unheard.
+void UserFilterGlide::Filter::plan (float cutoff) noexcept
+{
+    if (on)
+    {
+        if (share == 0.0f && shareLeft == 0)
+        {
+            const float entry = switchingCorner (cutoff);
+            const double entryPeriod = 1.0 / (double) TptFilter::design (rate, entry, resonance).g;
+
+            if (period != entryPeriod)
+            {
+                period = entryPeriod;
+                position = positionOf (period);
+                settleLeft = settlingSamples (entry);
+            }
+        }
+
+        leaving = false;
+        glideTo (targetPeriod);
+        fadeShareTo (1.0f, false);
+        return;
+    }
+
+    if (share == 0.0f)
+    {
+        // Never heard: it stays where it is.
+        if (cornerLeft > 0)
+        {
+            parked = TptFilter::design (rate, cutoffAt (period), resonance);
+            period = 1.0 / (double) parked.g;
+        }
+
+        periodEnd = period;
+        position = positionOf (period);
+        cornerLeft = shareLeft = 0;
+        shareWaits = leaving = false;
+        return;
+    }
+
+    // Where it leaves is fixed when its way out begins.
+    if (! leaving)
+    {
+        leaving = true;
+        parked = TptFilter::design (rate, switchingCorner (cutoffAt (period)), resonance);
+    }
+
+    glideTo (1.0 / (double) parked.g);
+    fadeShareTo (0.0f, true);
 }
 
 int UserFilterGlide::Filter::samplesUntilStill() const noexcept
 {
-    return shareWaits ? cornerLeft + shareLeft : std::max (cornerLeft, shareLeft);
+    const int shareFrom = shareWaits ? cornerLeft : (on ? settleLeft : 0);
+    return std::max (cornerLeft, shareLeft > 0 ? shareFrom + shareLeft : 0);
 }
 
 void UserFilterGlide::Filter::count (int n) noexcept
@@ -173,6 +270,10 @@ void UserFilterGlide::Filter::fill (float* g, float* h, float* shares, int n) no
     for (int i = 0; i < n; ++i)
     {
         const bool cornerMoved = cornerLeft > 0;
+        const bool settling = settleLeft > 0;
+
+        if (settling)
+            --settleLeft;
 
         if (cornerMoved)
         {
@@ -202,13 +303,17 @@ void UserFilterGlide::Filter::fill (float* g, float* h, float* shares, int n) no
             h[i] = getCoefficients().h;
         }
 
-        if (shareLeft > 0 && ! (shareWaits && cornerMoved))
+        if (shareLeft > 0 && ! (shareWaits ? cornerMoved : (on && settling)))
             share = --shareLeft == 0 ? shareEnd : share + shareStep;
 
-        shares[i] = share;
+        // Smoothstep: a linear fade's corners would splash a low note over the range the pedal brings up.
+        shares[i] = (3.0f - 2.0f * share) * share * share;
     }
 
     if (shareLeft == 0)
         shareWaits = false;
+
+    if (! on && shareLeft == 0 && cornerLeft == 0)
+        leaving = false;
 }
 } // namespace nolSig::dsp

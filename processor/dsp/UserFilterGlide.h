@@ -8,9 +8,8 @@
 
 namespace nolSig::dsp
 {
-// What the user filters are set to, as they run: an off filter rests at its outermost corner (the high-pass at
-// 10 Hz, the low-pass at 20 kHz or just below Nyquist) and keeps running there, so switching it on starts from
-// a settled filter.
+// What the user filters are set to, as they run: cutoffs limited for the rate; an off filter's cutoff reads as its
+// outermost corner (the high-pass at 10 Hz, the low-pass at 20 kHz or just below Nyquist).
 struct UserFilterSetting
 {
     bool hpfOn = false, lpfOn = false;
@@ -45,10 +44,11 @@ struct UserFilterRows
 // than 1 dB; a step of two octaves in the mids takes 40 ms, one across the whole range about a third of a second.
 // Automation points glide from one to the next over the time between them (at least a sample, at most 20 ms),
 // so a sweep moves on smoothly instead of stepping at every point.
-// An off filter rests at its outermost corner, where it changes next to nothing. Switched on, its wet share fades
-// in there (40 ms for the high-pass, 20 ms for the low-pass) while its corner glides to the new one; switched off,
-// its corner glides back to rest, then its share fades out. So a switch never crossfades two filters that a note
-// hears in opposite phase.
+// Switched on, a filter jumps unheard to two octaves short of its corner (toward its outermost one: the
+// high-pass's 10 Hz, the low-pass's 20 kHz), lets its state settle there (8 time constants, 14 ms at 125 Hz),
+// fades its share in (40 ms for the high-pass, 20 ms for the low-pass) and glides on; switched off, it glides
+// two octaves back, fades out and stays there unheard. Measured against the corner, a share faded two octaves
+// short of it dips nothing above a hundredth of it; faded at the corner itself, a note below it would cancel.
 // Every move is a count of samples from where the filters are when a new setting comes: the output is the same
 // whatever the host's blocks.
 // Audio thread: everything; nothing allocates.
@@ -92,8 +92,9 @@ public:
     static constexpr float resonance = 0.70710677f;
 
 private:
-    // One filter: its corner as 1 / g (the prewarped period, which the speed above moves at a fixed step per
-    // sample) and its wet share, each moving in a counted number of equal steps.
+    // One filter: its corner as 1 / g (the prewarped period) and its wet share, each moving in a counted number of
+    // equal steps: the corner's along a position that is linear in the period at low corners and in its
+    // logarithm above the knee where the speed stops growing (see positionOf).
     class Filter
     {
     public:
@@ -103,21 +104,30 @@ private:
 
         bool isMoving() const noexcept { return cornerLeft > 0 || shareLeft > 0; }
         int samplesUntilStill() const noexcept;
-        const TptFilter::Coefficients& getCoefficients() const noexcept { return on ? target : resting; }
+        const TptFilter::Coefficients& getCoefficients() const noexcept { return on ? target : parked; }
 
         void fill (float* g, float* h, float* share, int n) noexcept;
         void count (int n) noexcept;
 
     private:
-        void plan() noexcept;
-
-        double rate = 44100.0;
-        TptFilter::Coefficients resting, target;
-        double restingPeriod = 1.0, targetPeriod = 1.0;
-        bool on = false;
-
+        void plan (float cutoff) noexcept;
+        void glideTo (double endPeriod) noexcept;
+        void fadeShareTo (float end, bool waitForCorner) noexcept;
         double positionOf (double period) const noexcept;
         double periodAt (double position) const noexcept;
+        float towardRest (float cutoff, float octaves) const noexcept;
+        float switchingCorner (float cutoff) const noexcept;
+        float cutoffAt (double period) const noexcept;
+        int settlingSamples (float cutoff) const noexcept;
+
+        double rate = 44100.0;
+        float rest = 10.0f;
+        // Where it heads while on; where an off filter sits (or, leaving, goes).
+        TptFilter::Coefficients target, parked;
+        double targetPeriod = 1.0;
+        bool on = false, leaving = false;
+        // Samples until an unheard jump of the corner has died away.
+        int settleLeft = 0;
 
         double logStepPerSample = 0.0, kneePeriod = 1.0, kneePosition = 1.0;
         double period = 1.0, periodEnd = 1.0, position = 0.0, positionStep = 0.0, logRatio = 1.0;

@@ -95,39 +95,52 @@ TEST (UserFilterGlide, ACornerMovesAtTheSpeedOfItsOwnFrequencyAndLandsOnTheDesig
         }
 }
 
-// Switched on, a filter's share fades in at its resting corner while the corner sets off; switched off, the corner
-// glides back to rest first and only then does the share fade out. Switched back before it got there, it turns
-// round from where it is.
-TEST (UserFilterGlide, ASwitchFadesTheShareOnlyAtTheRestingCorner)
+// Switched on, a filter jumps unheard to two octaves short of its corner, settles there and only then fades its
+// share in (smoothly) while its corner glides on; switched off, its corner glides two octaves back first and only
+// then does the share fade out, and it stays there. Switched back before it got there, it turns round from where
+// it is, heard all the way.
+TEST (UserFilterGlide, ASwitchFadesTheShareTwoOctavesShortOfTheCorner)
 {
     const double rate = 48000.0;
-    const float restingHpfG = TptFilter::design (rate, 10.0f, UserFilterGlide::resonance).g;
+    const float entryG = TptFilter::design (rate, 125.0f, UserFilterGlide::resonance).g;
+    const int settling = (int) std::ceil (rate * 8.0 * 0.225 / 125.0);
+    const int fade = (int) (rate * UserFilterGlide::hpfShareSeconds);
 
     {
         UserFilterGlide glide;
         glide.prepare (rate, filters (0, 20001, rate));
         glide.setTarget (filters (500, 20001, rate));
+        const int announced = glide.samplesUntilStill();
         const auto on = glideOf (glide, (int) rate);
-        ASSERT_GT (on.size(), 2u);
-        EXPECT_GT (on.front().hpfShare, 0.0f);
-        EXPECT_LT (on.front().hpfShare, 0.01f);
-        EXPECT_GT (on.front().hpfG, restingHpfG);
-        EXPECT_EQ (on[(size_t) (rate * UserFilterGlide::hpfShareSeconds) - 1].hpfShare, 1.0f);
-        EXPECT_EQ (on.back().hpfShare, 1.0f);
+        ASSERT_EQ ((int) on.size(), announced);
+        ASSERT_GT ((int) on.size(), settling + fade - 1);
+        EXPECT_GT (on.front().hpfG, entryG); // already gliding on from where it came in
+        EXPECT_LT (on.front().hpfG, entryG * 1.05f);
+
+        for (int i = 0; i < settling; ++i)
+            ASSERT_EQ (on[(size_t) i].hpfShare, 0.0f) << "sample " << i << ": heard before it settled";
+
+        EXPECT_GT (on[(size_t) settling].hpfShare, 0.0f);
+        EXPECT_LT (on[(size_t) settling].hpfShare, 1.0e-4f); // smoothly
+        EXPECT_EQ (on[(size_t) (settling + fade - 1)].hpfShare, 1.0f);
+        EXPECT_EQ (on.back().hpfG, TptFilter::design (rate, 500.0f, UserFilterGlide::resonance).g);
+        EXPECT_LT ((double) on.size() / rate, 0.06); // in place within 60 ms
 
         glide.setTarget (filters (0, 20001, rate));
-        const int announced = glide.samplesUntilStill();
+        const int leaving = glide.samplesUntilStill();
         const auto off = glideOf (glide, (int) rate);
-        EXPECT_EQ ((int) off.size(), announced);
-        const auto atRest = std::find_if (off.begin(), off.end(), [&] (const Sample& s) { return s.hpfG == restingHpfG; });
-        ASSERT_NE (atRest, off.end());
+        EXPECT_EQ ((int) off.size(), leaving);
+        const auto there = std::find_if (off.begin(), off.end(), [&] (const Sample& s) { return s.hpfG == entryG; });
+        ASSERT_NE (there, off.end());
 
-        for (auto s = off.begin(); s != atRest + 1; ++s)
-            EXPECT_EQ (s->hpfShare, 1.0f) << "sample " << (s - off.begin()) << ": the share left before the corner was at rest";
+        for (auto s = off.begin(); s != there + 1; ++s)
+            EXPECT_EQ (s->hpfShare, 1.0f) << "sample " << (s - off.begin()) << ": the share left before the corner got there";
 
-        EXPECT_EQ (off.end() - atRest - 1, (long) (rate * UserFilterGlide::hpfShareSeconds));
+        EXPECT_EQ (off.end() - there - 1, (long) fade);
         EXPECT_EQ (off.back().hpfShare, 0.0f);
+        EXPECT_EQ (off.back().hpfG, entryG);
         EXPECT_FALSE (glide.getSetting().hpfOn);
+        EXPECT_EQ (glide.getHpfCoefficients().g, entryG);
     }
 
     {
@@ -135,18 +148,32 @@ TEST (UserFilterGlide, ASwitchFadesTheShareOnlyAtTheRestingCorner)
         UserFilterGlide glide;
         glide.prepare (rate, filters (2000, 20001, rate));
         glide.setTarget (filters (0, 20001, rate));
-        UserFilterRows none;
-        std::vector<float> g (2000), h (2000), share (2000), lg (2000), lh (2000), ls (2000);
-        none = { g.data(), h.data(), share.data(), lg.data(), lh.data(), ls.data() };
-        glide.fill (none, 2000);
-        const float turnedAt = g.back();
+        std::vector<float> rows (6 * 800);
+        const UserFilterRows r { rows.data(), rows.data() + 800, rows.data() + 1600, rows.data() + 2400, rows.data() + 3200, rows.data() + 4000 };
+        glide.fill (r, 800);
+        const float turnedAt = r.hpfG[799];
+        EXPECT_EQ (r.hpfShare[799], 1.0f);
         glide.setTarget (filters (2000, 20001, rate));
         const auto back = glideOf (glide, (int) rate);
         ASSERT_FALSE (back.empty());
-        EXPECT_EQ (share.back(), 1.0f);
         EXPECT_GT (back.front().hpfG, turnedAt);
         for (const auto& s : back)
             EXPECT_EQ (s.hpfShare, 1.0f);
+    }
+
+    {
+        // Switched on and off again before it was heard: nothing is heard and it stays where it came in.
+        UserFilterGlide glide;
+        glide.prepare (rate, filters (0, 20001, rate));
+        glide.setTarget (filters (500, 20001, rate));
+        std::vector<float> rows (6 * 100);
+        const UserFilterRows r { rows.data(), rows.data() + 100, rows.data() + 200, rows.data() + 300, rows.data() + 400, rows.data() + 500 };
+        glide.fill (r, 100);
+        glide.setTarget (filters (0, 20001, rate));
+        EXPECT_FALSE (glide.isMoving());
+        EXPECT_EQ (glide.samplesUntilStill(), 0);
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ (r.hpfShare[i], 0.0f);
     }
 }
 
