@@ -36,6 +36,20 @@ std::vector<Sample> glideOf (UserFilterGlide& glide, int limit)
     return samples;
 }
 
+// Room for n samples of both filters' values.
+struct Rows
+{
+    explicit Rows (int n)
+        : storage (6 * (size_t) n)
+    {
+        float* p = storage.data();
+        rows = { p, p + n, p + 2 * n, p + 3 * n, p + 4 * n, p + 5 * n };
+    }
+
+    std::vector<float> storage;
+    UserFilterRows rows;
+};
+
 float cutoffOf (float g, double rate) { return (float) (std::atan ((double) g) * rate / juce::MathConstants<double>::pi); }
 } // namespace
 
@@ -148,8 +162,8 @@ TEST (UserFilterGlide, ASwitchFadesTheShareTwoOctavesShortOfTheCorner)
         UserFilterGlide glide;
         glide.prepare (rate, filters (2000, 20001, rate));
         glide.setTarget (filters (0, 20001, rate));
-        std::vector<float> rows (6 * 800);
-        const UserFilterRows r { rows.data(), rows.data() + 800, rows.data() + 1600, rows.data() + 2400, rows.data() + 3200, rows.data() + 4000 };
+        const Rows store (800);
+        const auto& r = store.rows;
         glide.fill (r, 800);
         const float turnedAt = r.hpfG[799];
         EXPECT_EQ (r.hpfShare[799], 1.0f);
@@ -166,8 +180,8 @@ TEST (UserFilterGlide, ASwitchFadesTheShareTwoOctavesShortOfTheCorner)
         UserFilterGlide glide;
         glide.prepare (rate, filters (0, 20001, rate));
         glide.setTarget (filters (500, 20001, rate));
-        std::vector<float> rows (6 * 100);
-        const UserFilterRows r { rows.data(), rows.data() + 100, rows.data() + 200, rows.data() + 300, rows.data() + 400, rows.data() + 500 };
+        const Rows store (100);
+        const auto& r = store.rows;
         glide.fill (r, 100);
         glide.setTarget (filters (0, 20001, rate));
         EXPECT_FALSE (glide.isMoving());
@@ -189,8 +203,8 @@ TEST (UserFilterGlide, TheSameTargetAgainKeepsTheGlideAndAJumpLands)
         glide->setTarget (filters (2000, 8000, rate));
     }
 
-    std::vector<float> rows (6 * 300);
-    const UserFilterRows r { rows.data(), rows.data() + 300, rows.data() + 600, rows.data() + 900, rows.data() + 1200, rows.data() + 1500 };
+    const Rows store (300);
+    const auto& r = store.rows;
     a.fill (r, 300);
     b.fill (r, 100);
     b.setTarget (filters (2000, 8000, rate));
