@@ -2,6 +2,7 @@
 // automation of two values in the same block, Tone and Mode automated, and restores in quick succession. The
 // output during the change peaks no more than 1 dB above the louder of the two settings at rest.
 
+#include "HostedSinePlayer.h"
 #include "PluginHost.h"
 #include "TestSupport.h"
 
@@ -11,6 +12,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+
+using vornaTest::envelopeOf;
+using vornaTest::envelopeSeries;
+using vornaTest::SinePlayer;
+using vornaTest::Values;
 
 namespace
 {
@@ -221,95 +227,11 @@ TEST_F (HostTransitions, RestoresInQuickSuccessionNeverPeakAboveEitherSetting)
     }
 }
 
-namespace
-{
-// The built VST3 at a given rate and block size, fed a stereo sine from start(); values typed as a user types them into the host
-// reach it with the next block.
-struct SinePlayer
-{
-    SinePlayer (double r, int block)
-        : rate (r)
-        , blockSize (block)
-    {
-        juce::String error;
-        loaded = vornaHost::loadPlugin (vornaHost::findVornaBundle(), rate, blockSize, error);
-        EXPECT_NE (loaded.instance, nullptr) << error;
-        if (loaded.instance == nullptr)
-            return;
-        loaded.instance->setBusesLayout (vornaTest::makeLayout (juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo()));
-        loaded.instance->prepareToPlay (rate, blockSize);
-    }
-
-    // Every parameter back at its default and a new sine from its start.
-    void start (double frequency, float amplitude = 0.5f)
-    {
-        for (auto* p : loaded.instance->getParameters())
-            p->setValueNotifyingHost (p->getDefaultValue());
-
-        position = 0;
-        signal.setSize (2, (int) (rate * 1.2));
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < signal.getNumSamples(); ++i)
-                signal.setSample (c, i, amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / rate + c * 0.7));
-    }
-
-    ~SinePlayer()
-    {
-        if (loaded.instance != nullptr)
-            loaded.instance->releaseResources();
-    }
-
-    void set (const std::vector<std::pair<const char*, const char*>>& values)
-    {
-        for (const auto& [name, text] : values)
-            for (auto* p : loaded.instance->getParameters())
-                if (p->getName (100) == name)
-                    p->setValueNotifyingHost (p->getValueForText (text));
-    }
-
-    // The next `seconds`, whole blocks: the output.
-    juce::AudioBuffer<float> play (double seconds) { return playBlocks (juce::jmax (1, (int) (rate * seconds) / blockSize)); }
-
-    // The fewest whole blocks that last at least `seconds`: a change made after them lands on the first block
-    // boundary at or after that time.
-    int blocksFor (double seconds) const { return (int) std::ceil (rate * seconds / blockSize - 1.0e-9); }
-
-    juce::AudioBuffer<float> playBlocks (int blocks)
-    {
-        const int n = blocks * blockSize;
-        juce::AudioBuffer<float> part (2, n);
-        for (int c = 0; c < 2; ++c)
-            part.copyFrom (c, 0, signal, c, position, n);
-        vornaHost::processInBlocks (*loaded.instance, part, blockSize);
-        position += n;
-        return part;
-    }
-
-    double rate;
-    int blockSize;
-    vornaHost::LoadedPlugin loaded;
-    juce::AudioBuffer<float> signal;
-    int position = 0;
-};
-
-// The loudest 5 ms: the largest RMS over any 5 ms window of either channel.
-float envelopeOf (const juce::AudioBuffer<float>& b, double rate)
-{
-    const int window = (int) (rate * 0.005);
-    float loudest = 0.0f;
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int i = 0; i + window <= b.getNumSamples(); i += juce::jmax (1, window / 8))
-            loudest = juce::jmax (loudest, b.getRMSLevel (c, i, window));
-    return loudest;
-}
-} // namespace
-
 // Filters Placement switched and a cutoff stepped as hosts and players drive it, at every rate and at block sizes
 // from 1 to 4096: the change peaks no more than 1 dB above the louder of its two ends, and its 5 ms envelope no more
 // than 1 dB (a placement) or 1.5 dB (a cutoff) above.
 TEST (HostFilterMoves, PlacementAndCutoffStepsNeverPop)
 {
-    using Values = std::vector<std::pair<const char*, const char*>>;
     const struct
     {
         const char* name;
@@ -358,29 +280,6 @@ TEST (HostFilterMoves, PlacementAndCutoffStepsNeverPop)
 
 namespace
 {
-using Values = std::vector<std::pair<const char*, const char*>>;
-
-// The 5 ms RMS of both channels together, for a window starting at every sample. Both channels at once (the
-// second sine is 0.7 rad later) keep the ripple of a 5 ms window on a low sine small.
-std::vector<float> envelopeSeries (const juce::AudioBuffer<float>& b, double rate)
-{
-    const int window = (int) (rate * 0.005);
-    std::vector<double> energy ((size_t) b.getNumSamples() + 1, 0.0);
-
-    for (int i = 0; i < b.getNumSamples(); ++i)
-    {
-        double e = 0.0;
-        for (int c = 0; c < b.getNumChannels(); ++c)
-            e += (double) b.getSample (c, i) * b.getSample (c, i);
-        energy[(size_t) i + 1] = energy[(size_t) i] + e;
-    }
-
-    std::vector<float> series;
-    for (size_t i = 0; i + (size_t) window < energy.size(); ++i)
-        series.push_back ((float) std::sqrt (std::max (0.0, energy[i + (size_t) window] - energy[i]) / (window * b.getNumChannels())));
-    return series;
-}
-
 float quietestFrom (const std::vector<float>& series, size_t first)
 {
     return first < series.size() ? *std::min_element (series.begin() + (std::ptrdiff_t) first, series.end()) : 0.0f;

@@ -4,6 +4,7 @@
 // gives, and settles soon after the last point.
 
 #include "ChainTestSupport.h"
+#include "SweepFollowing.h"
 #include "processor/dsp/CrossfadingChain.h"
 #include "processor/params/ParameterLayout.h"
 
@@ -143,24 +144,14 @@ std::vector<float> envelopeDb (const std::vector<std::vector<float>>& signal, do
     return series;
 }
 
-struct Following
-{
-    float gap = 0.0f;       // dB, the largest gap from the steady sound of the automation's value
-    float laggedGap = 0.0f; // the same, from the nearest of the values the automation passed in the last 25 ms
-    float settleMs = 0.0f;  // after the last point, until the envelope stays within 1 dB of the last value's
-};
-
-// Held steady at 48 values along the way, each rendered over the whole time with the same input: the steady
-// envelope of the automation's value at each sample, interpolated in dB between the two nearest. Levels more
-// than 40 dB below the loudest count as that: a gap down there is not heard.
-Following followingOf (const Sweep& s, const std::vector<float>& envelope, const std::vector<std::vector<float>>& input,
-                       const std::function<float (int)>& valueAt)
+// Held steady at 48 values along the way, each rendered over the whole time with the same input.
+vornaTest::SweepFollowing followingOf (const Sweep& s, const std::vector<float>& envelope, const std::vector<std::vector<float>>& input,
+                                       const std::function<float (int)>& valueAt)
 {
     const Automation a (s);
     constexpr int steps = 48;
     const float n0 = normalisedOf (s.fromHz), n1 = normalisedOf (s.toHz);
     std::vector<std::vector<float>> steady;
-    float loudest = -200.0f;
 
     for (int k = 0; k <= steps; ++k)
     {
@@ -168,48 +159,14 @@ Following followingOf (const Sweep& s, const std::vector<float>& envelope, const
         steady.push_back (envelopeDb (render (
                                           s, [v] (int) { return v; }, input),
                                       s.rate));
-        loudest = std::max (loudest, *std::max_element (steady.back().begin() + a.startSample, steady.back().end()));
     }
 
-    const float floor = loudest - 40.0f;
-    auto level = [floor] (float db) { return std::max (db, floor); };
-    auto positionOf = [&] (int i) { return juce::jlimit (0.0f, (float) steps, (n1 == n0 ? 0.0f : (valueAt (i) - n0) / (n1 - n0)) * steps); };
-    auto expectedAt = [&] (int i, float position) {
-        const int k = std::min (steps - 1, (int) position);
-        const float t = position - (float) k;
-        return level (steady[(size_t) k][(size_t) i] + (steady[(size_t) k + 1][(size_t) i] - steady[(size_t) k][(size_t) i]) * t);
-    };
+    std::vector<const std::vector<float>*> steadyEnvelopes;
+    for (const auto& e : steady)
+        steadyEnvelopes.push_back (&e);
 
-    Following f;
-    const int window = (int) (s.rate * 0.005), lag = (int) (s.rate * 0.025);
-    int lastOff = a.lastPoint();
-
-    for (int i = a.startSample + window; i < (int) envelope.size(); ++i)
-    {
-        const float now = positionOf (i), before = positionOf (std::max (a.startSample, i - lag));
-        const float heard = level (envelope[(size_t) i]);
-        const float gap = std::abs (heard - expectedAt (i, now));
-        float lower = std::min (expectedAt (i, now), expectedAt (i, before)), upper = std::max (expectedAt (i, now), expectedAt (i, before));
-
-        for (int k = (int) std::ceil (std::min (now, before)); k <= (int) std::floor (std::max (now, before)); ++k)
-        {
-            lower = std::min (lower, expectedAt (i, (float) k));
-            upper = std::max (upper, expectedAt (i, (float) k));
-        }
-
-        if (i <= a.lastPoint() + window)
-        {
-            f.gap = std::max (f.gap, gap);
-            const float lagged = heard < lower ? lower - heard : (heard > upper ? heard - upper : 0.0f);
-            f.laggedGap = std::max (f.laggedGap, lagged);
-        }
-
-        if (gap > 1.0f)
-            lastOff = std::max (lastOff, i);
-    }
-
-    f.settleMs = (float) ((lastOff - a.lastPoint()) / s.rate * 1000.0);
-    return f;
+    return vornaTest::followingOf (envelope, steadyEnvelopes, a.startSample, a.lastPoint(), s.rate,
+                                   [&] (int i) { return n1 == n0 ? 0.0f : (valueAt (i) - n0) / (n1 - n0); });
 }
 } // namespace
 
