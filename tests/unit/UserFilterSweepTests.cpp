@@ -144,11 +144,9 @@ std::vector<float> envelopeDb (const std::vector<std::vector<float>>& signal, do
     return series;
 }
 
-// Held steady at 48 values along the way, each rendered over the whole time with the same input.
-vornaTest::SweepFollowing followingOf (const Sweep& s, const std::vector<float>& envelope, const std::vector<std::vector<float>>& input,
-                                       const std::function<float (int)>& valueAt)
+// Held steady at 48 values along the way, each rendered over the whole time with the same input: their envelopes.
+std::vector<std::vector<float>> steadyAlong (const Sweep& s, const std::vector<std::vector<float>>& input)
 {
-    const Automation a (s);
     constexpr int steps = 48;
     const float n0 = normalisedOf (s.fromHz), n1 = normalisedOf (s.toHz);
     std::vector<std::vector<float>> steady;
@@ -161,6 +159,14 @@ vornaTest::SweepFollowing followingOf (const Sweep& s, const std::vector<float>&
                                       s.rate));
     }
 
+    return steady;
+}
+
+vornaTest::SweepFollowing followingOf (const Sweep& s, const std::vector<float>& envelope, const std::vector<std::vector<float>>& steady,
+                                       const std::function<float (int)>& valueAt)
+{
+    const Automation a (s);
+    const float n0 = normalisedOf (s.fromHz), n1 = normalisedOf (s.toHz);
     std::vector<const std::vector<float>*> steadyEnvelopes;
     for (const auto& e : steady)
         steadyEnvelopes.push_back (&e);
@@ -203,8 +209,9 @@ TEST (UserFilterSweeps, ASweptHighPassFollowsItsAutomationAtEveryCornerAndSpacin
         const auto input = inputOf (s, length);
         auto steppedHz = [&a] (int i) { return hzOf (a.at (i)); };
 
-        const auto ours = followingOf (s, envelopeDb (render (s, steppedHz, input), s.rate), input, [&a] (int i) { return a.at (i); });
-        const auto smooth = followingOf (s, envelopeDb (reference (s, input), s.rate), input, [&a] (int i) { return a.at (i, true); });
+        const auto steady = steadyAlong (s, input);
+        const auto ours = followingOf (s, envelopeDb (render (s, steppedHz, input), s.rate), steady, [&a] (int i) { return a.at (i); });
+        const auto smooth = followingOf (s, envelopeDb (reference (s, input), s.rate), steady, [&a] (int i) { return a.at (i, true); });
 
         std::printf ("  %-62s %5.1f / %5.1f dB / %4.0f ms %5.1f / %5.1f dB / %4.0f ms\n", s.name, ours.gap, ours.laggedGap, ours.settleMs,
                      smooth.gap, smooth.laggedGap, smooth.settleMs);
