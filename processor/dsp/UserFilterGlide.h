@@ -69,8 +69,7 @@ public:
     // Samples until both filters are still (0 when they are).
     int samplesUntilStill() const noexcept { return std::max (hpf.samplesUntilStill(), lpf.samplesUntilStill()); }
 
-    // While still: the setting in place and its coefficients.
-    const UserFilterSetting& getSetting() const noexcept { return target; }
+    // While still: the coefficients of the target in place.
     const TptFilter::Coefficients& getHpfCoefficients() const noexcept { return hpf.getCoefficients(); }
     const TptFilter::Coefficients& getLpfCoefficients() const noexcept { return lpf.getCoefficients(); }
 

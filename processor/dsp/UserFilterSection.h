@@ -37,7 +37,7 @@ public:
 
         if (rows == nullptr)
         {
-            const auto& setting = glide.getSetting();
+            const auto& setting = glide.getTarget();
             const auto kh = glide.getHpfCoefficients(), kl = glide.getLpfCoefficients();
 
             for (int i = 0; i < numSamples; ++i)

@@ -153,7 +153,7 @@ TEST (UserFilterGlide, ASwitchFadesTheShareTwoOctavesShortOfTheCorner)
         EXPECT_EQ (off.end() - there - 1, (long) fade);
         EXPECT_EQ (off.back().hpfShare, 0.0f);
         EXPECT_EQ (off.back().hpfG, entryG);
-        EXPECT_FALSE (glide.getSetting().hpfOn);
+        EXPECT_FALSE (glide.getTarget().hpfOn);
         EXPECT_EQ (glide.getHpfCoefficients().g, entryG);
     }
 
